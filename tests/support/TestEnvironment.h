@@ -1,0 +1,24 @@
+#pragma once
+// Each test process gets its own XDG folders inside the build tree, so no test
+// touches the user's settings, caches or runtime files.
+
+#include <QString>
+
+namespace kelbrin::test {
+
+// Creates the private folders and points the XDG variables at them. Call before
+// any Qt application object exists.
+void SetUpPrivateEnvironment();
+
+// The private root of this test process (holds config/, cache/, data/, runtime/, tmp/).
+QString PrivateRoot();
+// A fresh empty folder below the private root.
+QString MakeTempDir(const QString& hint = QStringLiteral("tmp"));
+// Folder of the generated test media, and a file in it.
+QString MediaDir();
+QString MediaFile(const QString& name);
+// The build's program folder (holds kelbrin, capturon and Kelbrin.ini).
+QString RuntimeDir();
+QString SourceDir();
+
+} // namespace kelbrin::test
