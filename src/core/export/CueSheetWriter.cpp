@@ -7,6 +7,16 @@ const QString kEnd = QStringLiteral("\r\n");
 const QString kTrackIndent = QStringLiteral("     ");
 const QString kFieldIndent = QStringLiteral("              ");
 QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+// A title or performer is one line of the sheet. A line break in it (pasted
+// into the track's field along with the text) would end the line early and
+// leave the rest as a line of its own, which readers take for a keyword or
+// refuse.
+QString oneLine(QString text) {
+    for (QChar& c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return text;
+}
 QString twoDigits(std::int64_t n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 } // namespace
 
@@ -25,11 +35,11 @@ void CueSheetWriter::AddPiece(const QString& outputPath, const QString& performe
     m_text += kTrackIndent + QStringLiteral("TRACK ") + twoDigits(m_tracks) +
               QStringLiteral(" AUDIO") + kEnd;
     if (!performer.isEmpty())
-        m_text += kFieldIndent + QStringLiteral("PERFORMER ") + quoted(performer) + kEnd;
+        m_text += kFieldIndent + QStringLiteral("PERFORMER ") + quoted(oneLine(performer)) + kEnd;
     const QString start = m_joined ? IndexTime(startSamples, sampleRate) : QStringLiteral("00:00:00");
     m_text += kFieldIndent + QStringLiteral("INDEX 01 ") + start + kEnd;
     if (!title.isEmpty())
-        m_text += kFieldIndent + QStringLiteral("TITLE ") + quoted(title) + kEnd;
+        m_text += kFieldIndent + QStringLiteral("TITLE ") + quoted(oneLine(title)) + kEnd;
 }
 
 } // namespace kelbrin
