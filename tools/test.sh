@@ -28,17 +28,5 @@ export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 cd build-asan
-log=ctest-asan.log
-if ctest --output-on-failure -j "$jobs" 2>&1 | tee "$log"; then
-  exit 0
-fi
-# Should the leak checker's own tracer still crash at the exit of a test that
-# has passed ("Tracer caught signal 11"), and every failure be such a crash,
-# those tests alone run once more; any other failure fails the run as it stands.
-failed=$(grep -c . Testing/Temporary/LastTestsFailed.log 2>/dev/null) || failed=0
-crashes=$(grep -c "LeakSanitizer has encountered a fatal error" "$log" || true)
-if [ "$failed" -gt 0 ] && [ "$crashes" -ge "$failed" ] && grep -q "Tracer caught signal" "$log"; then
-  echo "== The leak checker's tracer crashed in $failed passed test(s); running them once more"
-  exec ctest --output-on-failure --rerun-failed
-fi
-exit 1
+# Every failing test fails the run: nothing is run again.
+ctest --output-on-failure -j "$jobs"
