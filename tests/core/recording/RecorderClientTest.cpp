@@ -141,7 +141,16 @@ TEST(RecorderClient, CallsCrossTheSessionBus) {
     EXPECT_EQ(server.seen, "/cfg/formatex.ini|/tmp/Bufor-1.tmp");
     EXPECT_EQ(Answered(client, &RecorderClient::DajStan), 3);
     EXPECT_EQ(client.strFileRec(), QStringList({"R1.mp3", "R2.mp3"}));
-    EXPECT_EQ(Answered(client, &RecorderClient::DajStanPliku), 0); // a method the object lacks reads as 0
+    // A method the object lacks is answered with the bus's error: it reads as
+    // 0, and as a server that did not answer.
+    bool ok = true;
+    client.DajStanPliku(&ok);
+    QDeadlineTimer deadline(60000);
+    while (client.answering() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(client.answering()) << "the error came back";
+    EXPECT_EQ(client.DajStanPliku(&ok), 0);
+    EXPECT_FALSE(ok);
 
     bus.unregisterService(DBusClassNames::service());
     bus.unregisterObject(DBusClassNames::path(RecorderClassName()));
