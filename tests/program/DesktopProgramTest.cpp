@@ -4,14 +4,13 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "ProgramHome.h"
+#include "ProgramRun.h"
 
 using namespace kelbrin;
 
@@ -32,22 +31,15 @@ protected:
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("DesktopIntegration=1");
     }
 
-    // Starts the editor, waits until it has marked the integration as written
-    // (or, when `expectMark` is false, gives it time to start up), and ends it.
+    // Starts the editor, waits until it is through its start-up (having
+    // marked the integration as written, when `expectMark`), and ends it.
     void startOnce(bool expectMark) {
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(program);
         ASSERT_TRUE(p.waitForStarted(5000));
-        QElapsedTimer t;
-        t.start();
-        if (expectMark) {
-            while (t.elapsed() < 30000 && !marked())
-                QThread::msleep(50);
-            EXPECT_TRUE(marked());
-        }
-        QThread::msleep(3000); // start-up goes on after the settings
-        EXPECT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
+        EXPECT_TRUE(test::StartsUp(p)) << p.readAllStandardError().constData();
+        EXPECT_TRUE(marked() || !expectMark);
         p.terminate(); // closes as the close box does, and writes what a close writes
         if (!p.waitForFinished(60000)) {
             p.kill();

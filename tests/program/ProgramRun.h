@@ -12,10 +12,37 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <functional>
+#include <sys/syscall.h>
 
 #include "ProgramHome.h"
 
 namespace kelbrin::test {
+
+// True while the main thread of process `pid` waits in an event loop with
+// nothing left to do: blocked in poll(2) with a timeout. Start-up itself never
+// waits so (it looks at its events in passing, with a timeout of 0, and waits
+// for the programs it runs in ppoll(2)): the first such wait is the main
+// window's once start-up is through, or that of a dialog start-up opened.
+inline bool WaitsForEvents(qint64 pid) {
+#ifdef SYS_poll
+    constexpr long kPoll = SYS_poll;
+#else
+    constexpr long kPoll = SYS_ppoll;
+#endif
+    QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
+    const QList<QByteArray> call = f.open(QIODevice::ReadOnly) ? f.readAll().split(' ') : QList<QByteArray>();
+    return call.size() > 3 && call[0].toLong() == kPoll && call[3] != "0x0";
+}
+
+// Waits until `editor` is through its start-up (or has ended: false).
+inline bool StartsUp(QProcess& editor, int ms = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && editor.state() == QProcess::Running && !editor.waitForFinished(20))
+        if (WaitsForEvents(editor.processId()))
+            return true;
+    return false;
+}
 
 class ProgramRunTest : public ::testing::Test {
 protected:

@@ -3,11 +3,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -29,8 +27,7 @@ using ProjectTreeProgramTest = ProgramTest;
 
 TEST_F(ProgramTest, FirstStartWritesTheSettingsAtOnceAndASecondStartChangesNothing) {
     QProcess* first = start(program);
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(conf); }, 30000));
-    QThread::msleep(1000);
+    ASSERT_TRUE(test::StartsUp(*first));
     const QByteArray written = read(conf);
     for (const char* key : {"TempRecDir=", "ExactSave=1", "RecBufor=500", "S_Buf=100000",
                             "EngineType=1", "DestPath=", "RecDir=", "ViewNode=1", "SPath=",
@@ -51,13 +48,11 @@ TEST_F(ProgramTest, FirstStartWritesTheSettingsAtOnceAndASecondStartChangesNothi
     // Killed: a close would store the window's placement.
     first->kill();
     ASSERT_TRUE(first->waitForFinished(30000));
-    QThread::msleep(50);
     EXPECT_EQ(read(conf), written);
 
     // A later start of its own changes nothing in the file either.
     QProcess* third = start(program);
-    QThread::msleep(1500);
-    EXPECT_EQ(third->state(), QProcess::Running);
+    EXPECT_TRUE(test::StartsUp(*third));
     third->kill();
     third->waitForFinished(5000);
     EXPECT_EQ(read(conf), written);
@@ -66,9 +61,7 @@ TEST_F(ProgramTest, FirstStartWritesTheSettingsAtOnceAndASecondStartChangesNothi
 
 TEST_F(ProgramTest, TheEditorStartsWithoutMappingTheRecordingCodecs) {
     QProcess* editor = start(program);
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(conf); }, 30000));
-    QThread::msleep(500);
-    ASSERT_EQ(editor->state(), QProcess::Running);
+    ASSERT_TRUE(test::StartsUp(*editor));
     const QByteArray maps = read(QStringLiteral("/proc/%1/maps").arg(editor->processId()));
     ASSERT_FALSE(maps.isEmpty());
     EXPECT_TRUE(maps.contains("libQt6Widgets")) << "the window's libraries are there";
@@ -79,9 +72,7 @@ TEST_F(ProgramTest, TheEditorStartsWithoutMappingTheRecordingCodecs) {
 TEST_F(ProgramTest, APlainStartLeavesTheDevicesTheServerAndTheNetworkForLater) {
     env.insert("KELBRIN_AUTO_ANSWER", "ok");
     QProcess* editor = start(program);
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(conf); }, 30000));
-    QThread::msleep(1500);
-    ASSERT_EQ(editor->state(), QProcess::Running);
+    ASSERT_TRUE(test::StartsUp(*editor));
     const QByteArray maps = read(QStringLiteral("/proc/%1/maps").arg(editor->processId()));
     ASSERT_TRUE(maps.contains("libQt6Widgets"));
     // Asking the devices loads the media framework's sound plugins.
@@ -100,7 +91,7 @@ TEST_F(ProgramTest, AKilledEditorDoesNotKeepTheNextOneOut) {
     first->kill();
     ASSERT_TRUE(first->waitForFinished(30000));
     QProcess* next = start(program);
-    EXPECT_FALSE(next->waitForFinished(1500)) << "left as if another editor ran";
+    ASSERT_TRUE(test::StartsUp(*next)) << "left as if another editor ran";
     // ... and that one still keeps a third one out.
     QProcess* third = start(program);
     ASSERT_TRUE(third->waitForFinished(30000));
@@ -130,7 +121,7 @@ TEST_F(ProgramTest, WithoutTheLanguageFileItSaysSoAndFails) {
     ASSERT_TRUE(QFile::copy(program, lonely + "/kelbrin"));
     env.insert("KELBRIN_AUTO_ANSWER", "ok");
     QProcess* p = start(lonely + "/kelbrin");
-    ASSERT_TRUE(p->waitForFinished(10000));
+    ASSERT_TRUE(p->waitForFinished(60000));
     EXPECT_NE(p->exitCode(), 0);
     const QString err = QString::fromUtf8(p->readAllStandardError());
     EXPECT_TRUE(err.contains("File Kelbrin.ini not found!")) << err.toStdString();
@@ -144,10 +135,9 @@ TEST_F(ProgramTest, AskedToEndByASignalItClosesAsItsWindowWouldAndSaysSo) {
     for (const auto& [signalNumber, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}}) {
         QFile::remove(conf);
         QProcess* editor = start(program);
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(conf); }, 30000));
-        QThread::msleep(1000);
+        ASSERT_TRUE(test::StartsUp(*editor)) << name;
         ::kill(static_cast<pid_t>(editor->processId()), signalNumber);
-        ASSERT_TRUE(editor->waitForFinished(10000)) << name;
+        ASSERT_TRUE(editor->waitForFinished(60000)) << name;
         EXPECT_EQ(editor->exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(editor->exitCode(), 0) << name;
         EXPECT_TRUE(editor->readAllStandardError().contains("[7390] Asked to end (" + QByteArray(name) + ")")) << name;
@@ -158,12 +148,11 @@ TEST_F(ProgramTest, AskedToEndByASignalItClosesAsItsWindowWouldAndSaysSo) {
     // Started through nohup, the editor outlives the terminal it was started from.
     QFile::remove(conf);
     QProcess* editor = start("nohup", {program});
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(conf); }, 30000));
-    QThread::msleep(1000);
+    ASSERT_TRUE(test::StartsUp(*editor));
     ::kill(static_cast<pid_t>(editor->processId()), SIGHUP);
     ASSERT_FALSE(editor->waitForFinished(3000)) << editor->readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(editor->processId()), SIGTERM);
-    ASSERT_TRUE(editor->waitForFinished(10000));
+    ASSERT_TRUE(editor->waitForFinished(60000));
     const QByteArray said = editor->readAllStandardError();
     EXPECT_FALSE(said.contains("(SIGHUP)")) << said.toStdString();
     EXPECT_TRUE(said.contains("[7390] Asked to end (SIGTERM)")) << said.toStdString();

@@ -103,6 +103,13 @@ protected:
         return "until ls " + quoted(records) + " | grep -q " + extension + "; do sleep 0.2; done; sleep " +
                QString::number(seconds);
     }
+    // A shell line that waits until the store counts `count` under `key`:
+    // RecSW the blocks the editor captured, RecConv those the server encoded.
+    QString whenStoreCounts(const char* key, int count) const {
+        const QString conf = quoted(home + "/config/Pelorin/Kelbrin.conf");
+        return "until [ \"$(sed -n 's/^" + QLatin1String(key) + "=//p' " + conf + ")\" -ge " +
+               QString::number(count) + " ] 2>/dev/null; do sleep 0.2; done";
+    }
     void addSettings(const QByteArray& lines) {
         QFile conf(home + "/config/Pelorin/Kelbrin.conf");
         ASSERT_TRUE(conf.open(QIODevice::Append));

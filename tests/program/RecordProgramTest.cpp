@@ -132,10 +132,9 @@ TEST_F(RecordProgramTest, AOneMinuteImaAdpcmRecordingHoldsOneMinuteAndCountsItsS
 TEST_F(RecordProgramTest, AnUnattendedRecordingWhoseServerDiesFails) {
     if (!needsServer())
         GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
-    // The server is killed a few seconds into the recording, as a crash would end it.
-    const QString killServer =
-        "until ls " + quoted(records) + " | grep -q mp3; do sleep 0.2; done; sleep 2; kill -9 $(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-        "org.freedesktop.DBus.GetConnectionUnixProcessID string:org.pelorin.Capturon | awk '/uint32/ {print $2}')";
+    // The server is killed a few seconds into the recording, as a crash
+    // would end it, once it has encoded two blocks.
+    const QString killServer = whenStoreCounts("RecConv", 2) + "; kill -9 " + serverPid();
     QElapsedTimer took;
     took.start();
     ASSERT_TRUE(runOnSessionBus(recordingLine(killServer), 60000)) << stderrText.toStdString();
@@ -205,19 +204,24 @@ TEST_F(RecordProgramTest, SoundAKilledEditorLeftUnencodedIsKeptByTheNextRun) {
     if (!needsServer())
         GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
     // A server slower than the sound card falls behind; the editor is killed
-    // while blocks wait in its buffer file, then a new run records.
+    // while blocks wait in its buffer file, then a new run records. The server
+    // is frozen first and killed before the next run: left alone it would go
+    // on encoding the very blocks the next run is to keep.
     env.insert("KELBRIN_SERVER_JITTER_MS", "4000");
     process.setProcessEnvironment(env);
     const QString conf = quoted(home + "/config/Pelorin/Kelbrin.conf");
     const QString buffer = quoted(home + "/buffer/Bufor-1.tmp");
     const QString behind = "w=$(sed -n 's/^RecSW=//p' " + conf + "); c=$(sed -n 's/^RecConv=//p' " + conf +
                            "); [ \"${w:-0}\" -gt \"$(( ${c:-0} + 1 ))\" ]";
+    const QString ownedName = "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                              "org.freedesktop.DBus.NameHasOwner string:org.pelorin.Capturon | grep -q true";
     const QString line =
         quoted(capturon) + " /RegServer && { " + quoted(kelbrin) + " -rec & k=$!; n=0; until " + behind +
-        " || [ $n -gt 400 ]; do sleep 0.1; n=$((n+1)); done; kill -KILL $k; wait $k; grep -E '^Rec(SW|Conv)=' " +
-        conf + " >&2; stat -c %s " + buffer + " > " + quoted(home + "/left") + "; " + quoted(kelbrin) +
-        " -rec & k=$!; until [ $(ls " + quoted(records) + " | grep -c mp3) -ge 2 ]; do sleep 0.2; done; sleep 2; "
-        "kill -TERM $k; wait $k; }";
+        " || [ $n -gt 400 ]; do sleep 0.1; n=$((n+1)); done; s=" + serverPid() +
+        "; kill -STOP $s; kill -KILL $k; wait $k; kill -KILL $s; while " + ownedName + "; do sleep 0.1; done; "
+        "grep -E '^Rec(SW|Conv)=' " + conf + " >&2; stat -c %s " + buffer + " > " + quoted(home + "/left") +
+        "; " + quoted(kelbrin) + " -rec & k=$!; until [ $(ls " + quoted(records) +
+        " | grep -c mp3) -ge 2 ]; do sleep 0.2; done; sleep 2; kill -TERM $k; wait $k; }";
     ASSERT_TRUE(runOnSessionBus(line, 120000)) << stderrText.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << stderrText.toStdString();
 
@@ -369,11 +373,12 @@ TEST_F(RecordProgramTest, ARecordingAskedToEndByASignalIsHandedOverAndSaved) {
     if (!needsServer())
         GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
     // The buffer folder chosen at an earlier start went with the runtime
-    // folder at the last reboot; a service manager stops the job a few seconds in.
+    // folder at the last reboot; a service manager stops the job a few
+    // seconds in, once two blocks are captured.
     ASSERT_TRUE(QDir(home + "/buffer").removeRecursively());
     QElapsedTimer took;
     took.start();
-    ASSERT_TRUE(runOnSessionBus(recordingLine(whenRecording("mp3", 3) + "; kill -TERM $k"), 60000))
+    ASSERT_TRUE(runOnSessionBus(recordingLine(whenStoreCounts("RecSW", 2) + "; kill -TERM $k"), 60000))
         << stderrText.toStdString();
     EXPECT_LT(took.elapsed(), 50000); // ended by the request, not by the time limit
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);

@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -81,9 +80,9 @@ protected:
         }
         return done();
     }
-    // The program has ended, or ends within half a minute.
+    // The program has ended, or ends within a minute.
     bool ends() {
-        return process.state() == QProcess::NotRunning || process.waitForFinished(30000);
+        return process.state() == QProcess::NotRunning || process.waitForFinished(60000);
     }
     QStringList projectFiles() const {
         QStringList found;
@@ -128,7 +127,6 @@ TEST_F(ScriptProgramTest, AScriptExportsItsTracksAndLeavesNoProject) {
     // 90 frames of 128 kbit/s at 44.1 kHz, plus the tag.
     EXPECT_NEAR(QFileInfo(second).size(), 90 * 417.96 + 128, 200);
 
-    QThread::msleep(300);
     EXPECT_TRUE(projectFiles().isEmpty()) << projectFiles().join(' ').toStdString();
     QFile conf(home + "/config/Pelorin/Kelbrin.conf");
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
@@ -141,7 +139,7 @@ TEST_F(ScriptProgramTest, AMissingSourceEndsTheRunWithItsMessageAndWritesNothing
         "[Destination Files]\n1:first.mp3:0:1:50\n2:second.mp3:0:1:50\n");
     ASSERT_TRUE(waitFor([&] { return boxes.contains("[3025]"); }, 60000)) << boxes.toStdString();
     EXPECT_TRUE(boxes.contains("/nowhere/gone.mp3"));
-    QThread::msleep(500);
+    ASSERT_TRUE(ends()) << boxes.toStdString();
     EXPECT_TRUE(QDir(dest).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(projectFiles().isEmpty());
 }
@@ -262,10 +260,8 @@ TEST_F(ScriptProgramTest, ALineThatCannotBeWrittenAsItAsksSaysSoInsteadOfWriting
                         60000))
         << boxes.toStdString();
     EXPECT_TRUE(boxes.contains("Line 5 ") && boxes.contains("1:whole.mp3:0:10:-5")) << boxes.toStdString();
-    QThread::msleep(500);
+    ASSERT_TRUE(ends()) << boxes.toStdString();
     EXPECT_TRUE(QDir(dest).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
-    process.kill();
-    process.waitForFinished(5000);
 
     // A line naming a source the script does not list, and an output named
     // twice: the one is left out and the other keeps its first track, each

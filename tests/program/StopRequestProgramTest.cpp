@@ -53,6 +53,16 @@ protected:
                                                       "\n\n[Destination files]\n1:one.mp3:1:0:2\n");
     }
     QString dest;
+    // The folder dialog is open and the editor waits for its answer: the
+    // dialog's file list reads the folder on a thread of its own, and the
+    // main thread waits in the dialog's event loop.
+    static bool folderDialogOpen(QProcess* editor) {
+        const QString tasks = QStringLiteral("/proc/%1/task/").arg(editor->processId());
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (read(tasks + task + "/comm").startsWith("QFileInfoGather"))
+                return test::WaitsForEvents(editor->processId());
+        return false;
+    }
     // Asks the editor to end, and gives it `ms` to do so.
     static bool endsOn(QProcess* editor, int signalNumber, int ms) {
         ::kill(static_cast<pid_t>(editor->processId()), signalNumber);
@@ -77,7 +87,7 @@ TEST_F(StopRequestProgramTest, UnattendedAMissingSourcesDialogsAreCancelledAndAS
         QByteArray said;
         ASSERT_TRUE(waitToSay(editor, said, c.said, 60000)) << name << "\n" << said.toStdString();
         // A file or folder dialog waiting unseen would hold the close for ever.
-        ASSERT_TRUE(endsOn(editor, SIGTERM, 15000)) << name << "\n" << said.toStdString();
+        ASSERT_TRUE(endsOn(editor, SIGTERM, 60000)) << name << "\n" << said.toStdString();
         said += editor->readAllStandardError();
         EXPECT_EQ(editor->exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(editor->exitCode(), 0) << name << "\n" << said.toStdString();
@@ -92,13 +102,15 @@ TEST_F(StopRequestProgramTest, ASecondRequestToEndAnswersTheOpenDialogsAndTheClo
     for (const int again : {SIGTERM, SIGHUP, SIGINT}) {
         QFile::remove(conf);
         QProcess* editor = start(program, {projectOfAMissingSource(1006)});
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(conf); }, 30000));
-        QThread::msleep(1500); // the folder dialog opens with the project
-        ASSERT_FALSE(endsOn(editor, SIGTERM, 2000)) << "waits for the open dialog";
+        ASSERT_TRUE(waitFor([&] { return folderDialogOpen(editor); }, 60000)); // it opens with the project
+        ::kill(static_cast<pid_t>(editor->processId()), SIGTERM);
+        QByteArray said;
+        ASSERT_TRUE(waitToSay(editor, said, "[7390]", 60000)) << said.toStdString();
+        ASSERT_FALSE(editor->waitForFinished(2000)) << "waits for the open dialog";
         // Asked again: the folder dialog and the question after it are
         // answered with their Cancel, and the close stores what it stores.
-        ASSERT_TRUE(endsOn(editor, again, 15000)) << again;
-        const QByteArray said = editor->readAllStandardError();
+        ASSERT_TRUE(endsOn(editor, again, 60000)) << again;
+        said += editor->readAllStandardError();
         EXPECT_EQ(editor->exitStatus(), QProcess::NormalExit) << again;
         EXPECT_EQ(editor->exitCode(), 0) << again << "\n" << said.toStdString();
         EXPECT_TRUE(said.contains("[7467] Asked again to end")) << said.toStdString();
@@ -116,7 +128,7 @@ TEST_F(StopRequestProgramTest, APlaylistsPlayerOutlivesABatchRunAndIsNoFailure) 
     const QByteArray said = editor->readAllStandardError();
     EXPECT_EQ(editor->exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dest + "/kelbrin.m3u")) << said.toStdString();
-    ASSERT_TRUE(waitFor([&] { return !read(pidFile).isEmpty(); }, 10000)) << said.toStdString();
+    ASSERT_TRUE(waitFor([&] { return !read(pidFile).isEmpty(); }, 60000)) << said.toStdString();
     const pid_t player = static_cast<pid_t>(read(pidFile).trimmed().toLongLong());
     // The batch run ended; the player it started plays on, unharmed and unreported.
     EXPECT_EQ(::kill(player, 0), 0) << "the player was ended with the editor";

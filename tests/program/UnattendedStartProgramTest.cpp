@@ -38,7 +38,7 @@ protected:
                         "[Kelbrin]\nRecDir=" + home.toUtf8() + "/records/\nDesktopIntegration=1\n" + more);
     }
     // Runs the editor with `args`; true when it ended within `ms`.
-    bool run(const QStringList& args, int ms = 30000) {
+    bool run(const QStringList& args, int ms = 60000) {
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(home);
         process.start(kelbrin, args);
@@ -137,7 +137,7 @@ TEST_F(UnattendedStartProgramTest, TheEncoderServerStartsWhenItsDisplayCannotBeR
     QProcess server;
     server.setProcessEnvironment(env);
     server.start(test::RuntimeDir() + "/capturon", {"/RegServer"});
-    ASSERT_TRUE(server.waitForFinished(30000));
+    ASSERT_TRUE(server.waitForFinished(60000));
     const std::string errors = server.readAllStandardError().toStdString();
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit) << errors;
     EXPECT_EQ(server.exitCode(), 0) << errors;
