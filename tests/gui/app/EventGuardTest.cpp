@@ -53,20 +53,20 @@ TEST(EventGuard, AnErrorThrownFromASlotIsReportedAndTheWindowLivesOn) {
     QObject::connect(button, &QPushButton::clicked, [&] { window->cPozycje()->Item(5); });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(messages->shown.isEmpty()) << "the box waits for the next turn of the loop";
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->shown.isEmpty(); }, 60000));
     ASSERT_EQ(messages->shown.size(), 1);
     EXPECT_EQ(messages->shown[0].text, "Error Nr.9\rSubscript out of range\rModul frmDazudizi.cmdFails");
 
     // A timer's handler fails the same way; the program goes on.
     QTimer::singleShot(0, window, [] { throw std::domain_error("Division by zero"); });
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages->shown.size() >= 2; }, 60000));
     ASSERT_EQ(messages->shown.size(), 2);
     EXPECT_TRUE(messages->shown[1].text.startsWith("Error Nr.11\rDivision by zero\rModul "));
 
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->cPozycje()->Count(), 1);
     QTest::mouseClick(button, Qt::LeftButton); // still answers
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages->shown.size() >= 3; }, 60000));
     EXPECT_EQ(messages->shown.size(), 3);
 
     delete window;
@@ -92,7 +92,7 @@ TEST(EventGuard, ASettingsFileThatCannotBeWrittenIsReportedOnce) {
         store.write("OpenType", "1");
         store.sync();
         EXPECT_TRUE(messages->shown.isEmpty()) << "the box waits for the next turn of the loop";
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->shown.isEmpty(); }, 60000));
         ASSERT_EQ(messages->shown.size(), 1);
         EXPECT_EQ(messages->shown[0].textNumber, 7100);
         EXPECT_TRUE(messages->shown[0].text.contains(path));

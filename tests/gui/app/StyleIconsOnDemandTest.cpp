@@ -33,7 +33,7 @@ TEST(StyleIconsOnDemand, AMenuBarReadsNoImageUntilItsOverflowArrowShowsTheStyles
 
         window.resize(160, 120);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
         auto* arrow = window.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
         ASSERT_NE(arrow, nullptr);
         EXPECT_TRUE(arrow->isVisible()) << "the menus do not fit";

@@ -151,7 +151,7 @@ TEST_F(OpenFilesListTest, TheReleaseOfAnEnterThatAnsweredABoxLeavesTheWindowOpen
     open("/B.mp3");
     auto scripted = SetMessageService(std::make_unique<QtMessageService>());
     window = frmPliki::PokazMnie(services());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 60000));
     test::WhenModal<QMessageBox>([](QMessageBox* box) { QTest::keyPress(box, Qt::Key_Return); });
     QTest::mouseClick(window->cmdUsun, Qt::LeftButton); // asks whether to close the file
     EXPECT_EQ(Program().session.OpenFiles->Count(), 1); // Enter said yes

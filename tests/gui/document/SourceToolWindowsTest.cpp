@@ -148,7 +148,7 @@ TEST_F(SourceToolWindowsTest, TheReleaseOfAnEscapeThatDismissedABoxLeavesTheTagE
     auto scripted = SetMessageService(std::make_unique<QtMessageService>());
     QPointer<frmTAG> w = frmTAG::PokazMnie(file, players);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 60000));
     w->txtTitle->setText("Typed, not saved");
     QFile::remove(path); // the save fails and says so
     test::WhenModal<QMessageBox>([](QMessageBox* box) { QTest::keyPress(box, Qt::Key_Escape); });

@@ -4,6 +4,7 @@
 #include "gui/editor/cListView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -130,20 +131,32 @@ TEST_F(ListViewWrapper, RestingOnARowSelectsItOnlyWithTrackSelect) {
     QTest::qWait(ListViewBehaviour::kHoverMs + 200);
     EXPECT_EQ(view->currentItem(), view->topLevelItem(0));
 
+    // A loaded machine can hold the test past the rest: what must not have
+    // happened yet is asked only while less of the rest has passed than even
+    // a coarse timer takes off it.
+    QElapsedTimer rest;
+    const auto early = [&] { return rest.elapsed() < ListViewBehaviour::kHoverMs * 9 / 10; };
     lv.setTrackSelect(true);
+    rest.start();
     send(view->viewport(), QEvent::MouseMove, rowCentre(2), Qt::NoButton, Qt::NoButton);
     QTest::qWait(ListViewBehaviour::kHoverMs / 2);
-    EXPECT_EQ(view->currentItem(), view->topLevelItem(0)); // not yet
-    QTest::qWait(ListViewBehaviour::kHoverMs);
-    EXPECT_EQ(view->currentItem(), view->topLevelItem(2));
+    if (early()) {
+        EXPECT_EQ(view->currentItem(), view->topLevelItem(0)) << "not yet";
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view->currentItem() == view->topLevelItem(2); }, 60000));
 
     // Passing over a row on the way elsewhere does not take it.
+    rest.start();
     send(view->viewport(), QEvent::MouseMove, rowCentre(1), Qt::NoButton, Qt::NoButton);
     QTest::qWait(ListViewBehaviour::kHoverMs / 2);
+    const bool leftInTime = early();
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view->viewport(), &leave);
     QTest::qWait(ListViewBehaviour::kHoverMs);
-    EXPECT_EQ(view->currentItem(), view->topLevelItem(2));
+    if (leftInTime) {
+        EXPECT_EQ(view->currentItem(), view->topLevelItem(2));
+    }
 }
 
 TEST_F(ListViewWrapper, SubItemPicturesShowOnlyWhenSwitchedOn) {

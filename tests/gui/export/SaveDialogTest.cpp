@@ -617,7 +617,7 @@ TEST_F(SaveDialogTest, APlaylistNoPlayerCanOpenIsSaidSo) {
     // No opener on the path at all.
     qputenv("PATH", bin.toUtf8());
     exportWithPlaylist();
-    EXPECT_TRUE(shownWithin(10000));
+    EXPECT_TRUE(shownWithin(60000));
     EXPECT_TRUE(messages->shown.value(0).text.contains(frmSave::LastOutcome().playlist));
 
     // An opener that finds no player, as xdg-open does on a desktop without one.
@@ -625,13 +625,14 @@ TEST_F(SaveDialogTest, APlaylistNoPlayerCanOpenIsSaidSo) {
     test::WriteFile(bin + "/xdg-open", "#!/bin/sh\necho \"no method available for opening $1\" >&2\nexit 3\n");
     QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     exportWithPlaylist();
-    EXPECT_TRUE(shownWithin(10000));
+    EXPECT_TRUE(shownWithin(60000));
 
     // A player that starts: no word.
     messages->shown.clear();
     test::WriteFile(bin + "/xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.done\"\n");
     exportWithPlaylist();
-    for (QDeadlineTimer left(10000); !QFileInfo::exists(bin + "/xdg-open.done") && !left.hasExpired();)
+    for (QDeadlineTimer left(60000);
+         !QFileInfo::exists(bin + "/xdg-open.done") && !left.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(shownWithin(500));
 

@@ -328,7 +328,7 @@ TEST_F(FileMenuTest, TheAutosaveTimerSavesOnItsOwn) {
     autosave().TmrSave->setInterval(20);
     const QString path = saveAs("timed");
     QFile::remove(path);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 60000));
 }
 
 TEST_F(FileMenuTest, AProjectLoadedWithTracksLeftOutIsNotAutosavedOverItsFile) {
@@ -371,7 +371,7 @@ TEST_F(FileMenuTest, AProjectLoadedWithTracksLeftOutIsNotAutosavedOverItsFile) {
     item("mnuFile_S")->trigger();
     EXPECT_TRUE(autosave().IsEnabled());
     QFile::remove(path);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 60000));
 }
 
 TEST_F(FileMenuTest, AnAutosaveLeavesFrameHeaderEditsToTheFrameEditorsSave) {

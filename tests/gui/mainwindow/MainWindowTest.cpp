@@ -277,8 +277,7 @@ TEST_F(MainWindowTest, DelayTimersOnlyClearTheirOwnTag) {
     timers.Arm(3, 20, "1");
     timers.Arm(4, 10000, "1");
     EXPECT_EQ(timers.Tag(3), "1");
-    QTest::qWait(80);
-    EXPECT_EQ(timers.Tag(3), "0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timers.Tag(3) == "0"; }, 60000));
     EXPECT_EQ(timers.Tag(4), "1");
     EXPECT_TRUE(timers.IsActive(3)); // it keeps ticking until the player stops it
     timers.Stop(3);

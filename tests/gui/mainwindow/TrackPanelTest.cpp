@@ -275,13 +275,11 @@ TEST_F(TrackPanelTest, PreviewPlaysOnTheNullDevice) {
     EXPECT_EQ(p.MediaControl->balance(), -1500);
     EXPECT_DOUBLE_EQ(p.MediaControl->rate(), 1.5);
     // Under a loaded sanitizer run the graph can take a while to start.
-    for (int waited = 0; waited < 5000 && p.MediaControl->currentPosition() <= 0.3; waited += 50)
-        QTest::qWait(50);
-    EXPECT_GT(p.MediaControl->currentPosition(), 0.3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.MediaControl->currentPosition() > 0.3; }, 60000));
     // The watch shows the time and the seek bar follows.
-    QTest::qWait(300);
-    EXPECT_FALSE(frame().lblTime2->text().isEmpty());
-    EXPECT_GT(frame().HScrSeek->value(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !frame().lblTime2->text().isEmpty() && frame().HScrSeek->value() > 0; },
+        60000));
     // Seek and the four modes.
     p.HScrSeek_Scroll(PreviewPlayer::kSeekMax / 2);
     EXPECT_NEAR(p.MediaControl->currentPosition(), p.MediaControl->duration() / 2, 0.5);

@@ -84,7 +84,7 @@ protected:
         add(2, 1, 0, 3000);
         add(3, 2, 0, 3000)->sngOvertake = -2.0f;
         playFrom(2);
-        ASSERT_TRUE(waitFor([this] { return track(3)->blnPlayed; }, 20000) && track(2)->blnPlayed);
+        ASSERT_TRUE(waitFor([this] { return track(3)->blnPlayed; }) && track(2)->blnPlayed);
     }
     void playFrom(std::int32_t number) {
         ready();
@@ -93,8 +93,11 @@ protected:
     }
     QPushButton* button(const char* name) { return window->fraTools()->findChild<QPushButton*>(name); }
     SequencePlayer& player() { return window->Player().player(); }
-    // Real time passes with the event loop running until `done` or `ms`.
-    bool waitFor(const std::function<bool()>& done, int ms) {
+    // Real time passes with the event loop running until `done` or `ms`. The
+    // graphs play in real time, slower still in a loaded sanitizer build: a
+    // wait for something that must happen is bounded only against a hang; a
+    // short `ms` is for what must not happen.
+    bool waitFor(const std::function<bool()>& done, int ms = 60000) {
         QElapsedTimer waited;
         waited.start();
         while (!done() && waited.elapsed() < ms)
@@ -103,7 +106,7 @@ protected:
     }
     void stopAndWait() {
         button("cmdStop")->click();
-        waitFor([this] { return !player().isRunning() && !player().timerEnabled(); }, 20000);
+        waitFor([this] { return !player().isRunning() && !player().timerEnabled(); });
     }
 
     frmDazudizi* window = nullptr;
@@ -132,7 +135,7 @@ TEST_F(PlaybackRoadTest, StopOrPauseBeforeTheRunHasStartedDoNotHangOverTheRun) {
     waitFor([&] {
         secondPlayed = secondPlayed || b->blnPlayed;
         return secondPlayed && !player().isRunning();
-    }, 5000);
+    });
     EXPECT_TRUE(secondPlayed) << "the successor starts after its gap";
     EXPECT_FALSE(player().isRunning()) << "the run ends after the chain";
     EXPECT_TRUE(messages->shown.isEmpty());
@@ -148,7 +151,7 @@ TEST_F(PlaybackRoadTest, PreviousOnTheFirstTrackRestartsItAndNoOtherChain) {
     ready();
     window->Editor().editor().lngSelectedTrack = 1;
     button("cmdPlay")->click();
-    ASSERT_TRUE(waitFor([&] { return a->blnPlayed; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return a->blnPlayed; }));
     QTest::qWait(300);
     button("cmdPrev")->click();
     bool otherPlayed = false;
@@ -175,7 +178,7 @@ TEST_F(PlaybackRoadTest, ASourceThatNoLongerDecodesEndsTheRunWithAMessage) {
     ready();
     window->Editor().editor().lngSelectedTrack = 1;
     button("cmdPlay")->click();
-    ASSERT_TRUE(waitFor([&] { return a->blnPlayed; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return a->blnPlayed; }));
     stopAndWait();
     ASSERT_TRUE(messages->shown.isEmpty());
 
@@ -185,7 +188,7 @@ TEST_F(PlaybackRoadTest, ASourceThatNoLongerDecodesEndsTheRunWithAMessage) {
     waitFor([&] {
         secondPlayed = secondPlayed || b->blnPlayed;
         return !messages->shown.isEmpty() && !player().isRunning();
-    }, 4000);
+    });
     ASSERT_EQ(messages->shown.size(), 1);
     EXPECT_EQ(messages->shown.last().textNumber, 3162);
     EXPECT_FALSE(player().isRunning());
@@ -197,8 +200,8 @@ TEST_F(PlaybackRoadTest, ASourceThatNoLongerDecodesEndsTheRunWithAMessage) {
     window->Editor().openProperties(a);
     window->fraAudio()->cmdPlay2->click();
     PreviewPlayer& preview = window->Panel().preview();
-    waitFor([&] { return !preview.MediaControl; }, 3000);
-    QTest::qWait(600);
+    ASSERT_TRUE(waitFor([&] { return !preview.MediaControl && !messages->shown.isEmpty(); }));
+    QTest::qWait(600); // and no second time
     ASSERT_EQ(messages->shown.size(), 1);
     EXPECT_EQ(messages->shown.last().textNumber, 3162);
     EXPECT_FALSE(preview.MediaControl);
@@ -219,7 +222,7 @@ TEST_F(PlaybackRoadTest, ClosingTheWindowWhileBothPlayersPlayStopsThemFirst) {
     ASSERT_TRUE(preview.MediaControl);
     window->Editor().editor().lngSelectedTrack = 1;
     button("cmdPlay")->click();
-    ASSERT_TRUE(waitFor([&] { return a->blnPlayed; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return a->blnPlayed; }));
     messages->answers.enqueue(mb::No); // in case the project is asked about
     EXPECT_TRUE(window->close());
     EXPECT_EQ(end->ended, 1);
@@ -235,8 +238,7 @@ TEST_F(PlaybackRoadTest, ClosingTheWindowWhileBothPlayersPlayStopsThemFirst) {
 TEST_F(PlaybackRoadTest, NextInAnOverlapEndsTheEndingTrackAndTheNextPlaysOn) {
     ASSERT_NO_FATAL_FAILURE(playIntoTheOverlap());
     button("cmdNext")->click();
-    QTest::qWait(300);
-    EXPECT_FALSE(track(2)->blnPlayed);
+    EXPECT_TRUE(waitFor([this] { return !track(2)->blnPlayed; }));
     const auto b = track(3);
     ASSERT_TRUE(b->blnPlayed && b->MediaControl);
     EXPECT_EQ(b->MediaControl->state(), GraphState::Running);
@@ -249,7 +251,7 @@ TEST_F(PlaybackRoadTest, NextInAnOverlapEndsTheEndingTrackAndTheNextPlaysOn) {
 TEST_F(PlaybackRoadTest, PreviousInAnOverlapPlaysOnlyTheTrackBefore) {
     ASSERT_NO_FATAL_FAILURE(playIntoTheOverlap());
     button("cmdPrev")->click();
-    ASSERT_TRUE(waitFor([this] { return track(1)->blnPlayed; }, 20000));
+    ASSERT_TRUE(waitFor([this] { return track(1)->blnPlayed; }));
     EXPECT_FALSE(waitFor([this] { return track(2)->blnPlayed || track(3)->blnPlayed; }, 500));
     stopAndWait();
 }
@@ -260,11 +262,12 @@ TEST_F(PlaybackRoadTest, StopRightAfterPreviousStopsTheRun) {
     auto a = add(1, 0, 0, 3000);
     auto b = add(2, 1, 0, 3000);
     playFrom(2);
-    ASSERT_TRUE(waitFor([&] { return b->blnPlayed; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return b->blnPlayed; }));
     button("cmdPrev")->click();
     button("cmdStop")->click();
     EXPECT_FALSE(waitFor([&] { return a->blnPlayed; }, 600));
-    EXPECT_FALSE(player().isRunning());
+    EXPECT_TRUE(waitFor([this] { return !player().isRunning(); }))
+        << "the run ends on its next pass";
 }
 
 // Fault mended: a track without a fade-in moved back out of its fade-out
@@ -276,10 +279,16 @@ TEST_F(PlaybackRoadTest, MovedBackOutOfItsFadeOutATrackPlaysAtItsOwnVolume) {
     a->sngFadeOutTime = a->sngFadeOutTimeOld = 4;
     Program().settings.MoveStep = 3;
     playFrom(1);
-    ASSERT_TRUE(waitFor([&] { return a->MediaPosition && a->MediaPosition->currentPosition() >= 4; }, 30000));
+    ASSERT_TRUE(
+        waitFor([&] { return a->MediaPosition && a->MediaPosition->currentPosition() >= 4; }));
     button("cmdMove(0)")->click();
-    QTest::qWait(100);
-    ASSERT_LT(a->MediaPosition->currentPosition(), 1.9) << "before its fade-out";
+    // The next pass sets the volume, long before the track is back at its fade-out.
+    double at = 0;
+    waitFor([&] {
+        at = a->MediaPosition->currentPosition();
+        return a->MediaBasicAudio->volume() == 0 || at >= 1.9;
+    });
+    ASSERT_LT(at, 1.9) << "before its fade-out";
     EXPECT_EQ(a->MediaBasicAudio->volume(), 0);
     stopAndWait();
 }
@@ -297,13 +306,13 @@ TEST_F(PlaybackRoadTest, AFadeOutLeavesTheBodyVolumeLateByTheLeadAndIsHeardToThe
     const auto position = [&] { return a->MediaPosition ? a->MediaPosition->currentPosition() : -1.0; };
     // The ramp leaves the body volume at 6 - 5 + 0.15 = 1.15 s (it began at
     // 0.85 s and stood at -400 by 1.05 s before).
-    ASSERT_TRUE(waitFor([&] { return position() >= 1.0; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return position() >= 1.0; }));
     if (const double at = position(); at < 1.15) {
         EXPECT_EQ(a->MediaBasicAudio->volume(), 0) << "at " << at << " s";
     }
     // Just before the successor's moment (6 - 0.15 s) it is still above
     // -9500 (it was at -9800 by 5.75 s before).
-    ASSERT_TRUE(waitFor([&] { return position() >= 5.75 || !a->blnPlayed; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return position() >= 5.75 || !a->blnPlayed; }));
     if (const double at = position(); a->blnPlayed && a->MediaBasicAudio && at < 5.85) {
         EXPECT_GT(a->MediaBasicAudio->volume(), -9500) << "at " << at << " s";
         EXPECT_LT(a->MediaBasicAudio->volume(), -8500) << "at " << at << " s";
@@ -331,7 +340,7 @@ TEST_F(PlaybackRoadTest, OpeningAProjectStopsThePlayerAndPlaysNothingOfTheNewOne
     EXPECT_FALSE(playsAfterOpening()) << "the run had not started yet";
     player().mnuPlay_Repeat_Click();
     playFrom(1);
-    ASSERT_TRUE(waitFor([this] { return track(1)->blnPlayed; }, 20000));
+    ASSERT_TRUE(waitFor([this] { return track(1)->blnPlayed; }));
     EXPECT_FALSE(playsAfterOpening()) << "a run in repeat mode";
     stopAndWait();
 }
@@ -349,7 +358,8 @@ TEST_F(PlaybackRoadTest, AFadeInFollowsTheRangeBeginEditedInThePanel) {
     QTest::keyClicks(window->fraAudio()->Text1[1], QStringLiteral("5"));
     ASSERT_EQ(b->lngPoczatek_S, 5);
     playFrom(2);
-    ASSERT_TRUE(waitFor([&] { return b->MediaPosition && b->MediaPosition->currentPosition() >= 5.3; }, 20000));
+    ASSERT_TRUE(
+        waitFor([&] { return b->MediaPosition && b->MediaPosition->currentPosition() >= 5.3; }));
     EXPECT_LT(b->MediaBasicAudio->volume(), -4000) << "still in its fade-in";
     stopAndWait();
 }

@@ -24,10 +24,10 @@ public:
         // X server.
         s_wm->start(QStringLiteral(KELBRIN_WINDOW_MANAGER),
                     {QStringLiteral("--fn"), QStringLiteral("fixed"), QStringLiteral("--bw"), QStringLiteral("4")});
-        if (!s_wm->waitForStarted(5000))
+        if (!s_wm->waitForStarted(60000))
             return;
-        // The manager runs once it frames a new window.
-        for (int attempt = 0; attempt < 20 && !s_framing; ++attempt) {
+        // The manager runs once it frames a new window (a minute at most).
+        for (int attempt = 0; attempt < 120 && !s_framing; ++attempt) {
             QWidget probe;
             probe.resize(100, 60);
             probe.show();
@@ -67,14 +67,17 @@ inline ::testing::Environment* const kWindowManagerSession =
 // frame is asked (not the widget's copy, which may be from before framing).
 inline void ExpectFrameOnScreen(QWidget* window, const char* name) {
     ASSERT_TRUE(window) << name << " did not open";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << name;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000)) << name;
     QWindow* native = window->windowHandle();
     ASSERT_TRUE(native) << name;
-    (void)QTest::qWaitFor([&] { return native->frameGeometry() != native->geometry(); }, 3000);
-    QTest::qWait(200);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return native->frameGeometry() != native->geometry(); }, 60000))
+        << name << " framed by the window manager";
+    QTest::qWait(200); // a move the window asks for once it is framed comes in meanwhile
     const QRect screen = native->screen()->geometry();
+    // The manager's word on where it put the frame may come later still.
+    (void)QTest::qWaitFor([&] { return screen.contains(native->frameGeometry()); }, 60000);
     const QRect frame = native->frameGeometry();
-    EXPECT_NE(frame, native->geometry()) << name << " framed by the window manager";
     EXPECT_TRUE(screen.contains(frame)) << name << " frame " << frame.x() << "," << frame.y() << " "
                                         << frame.width() << "x" << frame.height() << " off the screen";
 }
