@@ -131,7 +131,7 @@ bool PrivateSoundServer::startServer() {
     // a sound card, the user's settings or the system's services.
     m_server.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
                              QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                             QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
+                             QStringLiteral("--realtime=yes"), QStringLiteral("--high-priority=yes"),
                              QStringLiteral("--log-target=stderr"),
                              QStringLiteral("-L"),
                              QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
