@@ -326,6 +326,14 @@ void GstPlaybackGraph::readBus() {
             m_ended = true;
             m_seekPending = false;
             break;
+        case GST_MESSAGE_LATENCY:
+            // An output opened afresh at a start learns its latency anew,
+            // on a busy machine after the pipeline has settled. Until the
+            // pipeline hands it the new figure the output keeps no time: its
+            // position stands at the start while the sound plays out, and
+            // the end of the stream never comes.
+            gst_bin_recalculate_latency(GST_BIN(m_pipeline));
+            break;
         case GST_MESSAGE_ASYNC_DONE:
             if (!m_prerolled && GST_MESSAGE_SRC(message) == GST_OBJECT(m_pipeline))
                 prerolledNow = true;
