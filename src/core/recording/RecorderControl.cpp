@@ -220,6 +220,9 @@ bool RecorderControl::startRecording() {
     if (!prepareFormat(format, blockBytes))
         return false;
 
+    // A failure belongs to the run it ends: one the device reports before
+    // the server has answered (a source that ends at once) still ends this run.
+    m_failure.clear();
     QString error, function;
     if (!m_engine.StartDevice(m_recording.CaptureDevice, format, blockBytes, &error, &function)) {
         ShowCaptureError(function, error);
@@ -285,7 +288,6 @@ bool RecorderControl::startAnswered(bool opened) {
     // The end state says "recording" before the clock can read it.
     SaveSetting(handshake::kStop, QStringLiteral("2"));
     Settings().sync();
-    m_failure.clear();
     m_limitReached = false;
     m_stopping = false;
     m_engine.status().recordingFlag = 1;
