@@ -91,7 +91,7 @@ bool StreamServer::INIT(const QString& formatFile, const QString& bufferFile) {
     Settings().sync();
     SaveSetting(handshake::kStartRefusal, QString());
     Settings().sync();
-    if ((m_open && m_state == kRecording) || passRunning())
+    if (busy())
         return false; // one recording at a time; the open one goes on
     const quint64 shownBefore = LastShownMessage().count;
     if (openRecording(formatFile, bufferFile))

@@ -43,6 +43,8 @@ public:
     bool INIT(const QString& formatFile, const QString& bufferFile);
     void Start(int intervalMs);
     void UNINIT();
+    // A recording is open, or the loop's pass runs: a new one is refused.
+    bool busy() const { return (m_open && m_state == kRecording) || passRunning(); }
 
     // The editor has gone or released the object, or the server was asked to
     // end (`reason` says which): a running loop ends with its files finished,

@@ -1,5 +1,7 @@
 #include "StreamServerAdaptor.h"
 
+#include "EditorSettings.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
@@ -53,6 +55,9 @@ short StreamServerAdaptor::DajStanPliku() {
 
 bool StreamServerAdaptor::INIT(const QString& strFormatex, const QString& strSrc) {
     noteClient();
+    // A recording that runs keeps the store it began with.
+    if (!m_server.busy())
+        FollowEditorSettings(strFormatex);
     return m_server.INIT(strFormatex, strSrc);
 }
 

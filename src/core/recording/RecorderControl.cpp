@@ -293,6 +293,7 @@ bool RecorderControl::startAnswered(bool opened) {
     m_engine.status().recordingFlag = 1;
     m_recorder->Start(kServerInterval);
     m_lastSignMs = m_lastProbeMs = m_clock.milliseconds();
+    m_giveUpAtMs = -1;
     m_lastAcknowledged = 0;
     m_lastAnswers = m_recorder->answers();
     m_serverSilent = false;
@@ -554,6 +555,18 @@ void RecorderControl::StopNow() {
     requestEnd();
 }
 
+void RecorderControl::EndWithin(qint64 ms) {
+    StopNow();
+    if (!m_stopping)
+        return; // nothing records
+    const qint64 limit = m_clock.milliseconds() + ms;
+    m_giveUpAtMs = m_giveUpAtMs < 0 ? limit : std::min(m_giveUpAtMs, limit);
+}
+
+bool RecorderControl::giveUpReached() const {
+    return m_giveUpAtMs >= 0 && m_clock.milliseconds() >= m_giveUpAtMs;
+}
+
 // Capture stops and its buttons go dark while the buffer is handed on.
 void RecorderControl::haltCapture() {
     tmrPause.setEnabled(false);
@@ -586,8 +599,14 @@ void RecorderControl::tmrStop_Timer() {
     // Done when the server says so, or when it no longer holds a recording
     // (its process is gone); a server silent too long is waited for no more.
     if (!m_engine.handshake().serverEnded() && m_recorder && !serverHoldsNoRecording()) {
-        if (serverSilentTooLong())
+        if (giveUpReached()) {
+            // A server still at work (or one that reads other settings and
+            // never sees the request) stops after the block it encodes.
+            m_engine.handshake().requestAbandon();
             serverStoppedAnswering();
+        } else if (serverSilentTooLong()) {
+            serverStoppedAnswering();
+        }
         return;
     }
     // A server that failed, or went away, while it finished the recording
@@ -657,6 +676,7 @@ void RecorderControl::serverStoppedAnswering() {
 }
 
 void RecorderControl::endRecording() {
+    m_giveUpAtMs = -1;
     pausedMinutes = 0;
     tmPause.setEnabled(false);
     tmrStop.setEnabled(false);

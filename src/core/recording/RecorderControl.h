@@ -57,6 +57,12 @@ public:
     // Ends the recording at once, also from a pause made by hand (where the
     // stop button first resumes); the editor's close uses it.
     void StopNow();
+    // The editor is asked to end (unattended, or asked again): the recording
+    // ends within `ms` whatever the server does. A server that has not
+    // finished by then is given up as one that stopped answering: what it
+    // has not encoded stays in the kept buffer file.
+    void EndWithin(qint64 ms);
+    bool unattended() const { return m_unattended; }
     void cmdSetting_Click();
 
     void Timer1_Timer();
@@ -123,6 +129,8 @@ private:
     // The server acknowledged a block or answered a call since the last look.
     void noteProgress();
     bool serverSilentTooLong();
+    // The end the editor was asked to keep has come.
+    bool giveUpReached() const;
     // Asks the server whether it still holds the recording; a server that
     // stopped answering is asked only every kSilentServerProbeMs.
     bool serverHoldsNoRecording();
@@ -164,6 +172,7 @@ private:
     qint64 m_lastSignMs = 0;         // when the server last acknowledged a block or answered
     qint64 m_lastAcknowledged = 0;
     qint64 m_lastProbeMs = 0;
+    qint64 m_giveUpAtMs = -1;        // EndWithin's limit, on the control's clock
     qint64 m_lastAnswers = 0;        // the server's answers counted at the last look
     bool m_serverSilent = false;     // the recording ended because the server stopped answering
     bool m_starting = false;         // the server has not yet answered the start

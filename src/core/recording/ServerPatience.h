@@ -16,6 +16,16 @@ namespace kelbrin {
 // busy moment never end a recording.
 constexpr qint64 kServerPatienceMs = 180000;
 
+// How long an editor asked to end waits for the server to finish its
+// recording when nobody may be there to wait with it (a run nobody watches,
+// or an end asked for again): a service manager kills a program 90 s after
+// asking it to end, and the hand-over and the project's save follow this
+// wait. A server that has not finished by then is given up; the sound it
+// has not encoded stays in the kept buffer file.
+constexpr qint64 kEndRequestPatienceMs = 40000;
+// The close's own limit beyond that: the recorder hands over and saves first.
+constexpr qint64 kEndRequestHandOverMs = 10000;
+
 // How long a call may go unanswered before it counts as not answered: ten of
 // the server's turns. The state queries wait for nothing (their answer comes
 // through the event loop); a call whose answer the recording needs holds the

@@ -29,12 +29,19 @@ public:
     virtual ~RecordingClose() = default;
     // A recording is captured or still encoded.
     virtual bool recording() const = 0;
-    virtual void stopRecording() = 0;           // the recorder window's stop button
+    // The recorder window's stop button; `hurried` when nobody may wait for
+    // the server (the editor was asked to end again): the recording then
+    // ends within kEndRequestPatienceMs whatever the server does, as it
+    // always does in a run nobody watches. Called again once hurried.
+    virtual void stopRecording(bool hurried) = 0;
     virtual bool handingOver() const = 0;       // its stop button is still enabled
     // The wait for the server's hand-over: 0..100 while it lasts, 100 at its end.
     virtual void waitProgress(int percent) = 0;
     // How long the close waits for the server to finish the recording.
-    virtual qint64 handOverTimeoutMs() const = 0;
+    virtual qint64 handOverTimeoutMs(bool hurried) const = 0;
+    // The recorder has saved the recording's project since the stop (a run
+    // that ends with its recording saves it itself).
+    virtual bool projectSaved() const = 0;
     virtual void closeTrayIcon() = 0;
     virtual QString captureBufferName() const = 0; // inside the temporary recording folder
 };

@@ -42,10 +42,11 @@ class ServerOnlyRecordingClose final : public RecordingClose {
 public:
     explicit ServerOnlyRecordingClose(const ServerLink& server) : m_server(server) {}
     bool recording() const override { return MainClose::ServerRecording(m_server); }
-    void stopRecording() override {}
+    void stopRecording(bool) override {}
     bool handingOver() const override { return false; }
     void waitProgress(int) override {}
-    qint64 handOverTimeoutMs() const override { return MainClose::kHandOverTimeoutMs; }
+    qint64 handOverTimeoutMs(bool) const override { return MainClose::kHandOverTimeoutMs; }
+    bool projectSaved() const override { return false; }
     void closeTrayIcon() override {}
     QString captureBufferName() const override { return QString(); }
 
@@ -118,6 +119,28 @@ bool MainClose::HasUnsavedChanges(const cPozycjeMP3* tracks, const cPozycjePliko
 QString MainClose::RecordProjectName(const QDate& date) { return kelbrin::RecordProjectName(date); }
 
 bool MainClose::Form_Unload() {
+    // A close asked while this one waits (a run that ends with its recording
+    // closes the window) is this close: it goes on, or, refused, is asked
+    // again once it has returned.
+    if (m_unloading) {
+        m_closeAgain = true;
+        return false;
+    }
+    m_unloading = true;
+    m_closeAgain = false;
+    const bool closed = unload();
+    m_unloading = false;
+    if (!closed && m_closeAgain) {
+        const QPointer<QMainWindow> window(&m_window);
+        QTimer::singleShot(kCloseAgainMs, &m_window, [window] {
+            if (window && window->isVisible())
+                window->close();
+        });
+    }
+    return closed;
+}
+
+bool MainClose::unload() {
     m_saved = false;
     m_keepBuffer = false;
     if (m_recording->recording())
@@ -175,15 +198,22 @@ bool MainClose::Form_Unload() {
 }
 
 void MainClose::finishRecording() {
-    m_recording->stopRecording();
+    bool hurried = AnsweringEveryBoxWithCancel();
+    m_recording->stopRecording(hurried);
     // The recorder window disables its stop button once the server has
     // finished and the recordings are in the project. A server that does not
     // finish in time keeps its buffer file; the close goes on.
-    const qint64 timeout = m_recording->handOverTimeoutMs();
+    qint64 timeout = m_recording->handOverTimeoutMs(hurried);
     const qint64 start = m_clock.milliseconds();
     int shown = -1;
     while (m_recording->handingOver()) {
         const qint64 waited = m_clock.milliseconds() - start;
+        if (!hurried && AnsweringEveryBoxWithCancel()) {
+            // Asked again meanwhile: nobody waits any longer.
+            hurried = true;
+            m_recording->stopRecording(true);
+            timeout = std::min(timeout, waited + m_recording->handOverTimeoutMs(true));
+        }
         if (waited >= timeout) {
             m_keepBuffer = true;
             // Renamed, so that neither the next start nor the next recording
@@ -203,7 +233,9 @@ void MainClose::finishRecording() {
     }
     if (shown >= 0)
         m_recording->waitProgress(100);
-    m_steps->saveProject(UniqueRecordProjectName(m_program.settings.DestFolder, m_end->today()));
+    // Saved once: a run that ended with its recording has saved it.
+    if (!m_recording->projectSaved())
+        m_steps->saveProject(UniqueRecordProjectName(m_program.settings.DestFolder, m_end->today()));
     m_saved = true;
 }
 

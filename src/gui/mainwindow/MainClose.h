@@ -54,6 +54,9 @@ public:
     static constexpr qint64 kHandOverTimeoutMs = kServerPatienceMs;
 
 private:
+    // How soon a close asked while this one ran is asked again.
+    static constexpr int kCloseAgainMs = 200;
+    bool unload();
     void finishRecording();
     void closeOtherWindows();
     void savePlacement();
@@ -68,6 +71,8 @@ private:
     std::unique_ptr<ProgramEnd> m_end;
     bool m_saved = false;
     bool m_keepBuffer = false; // the server may still read it
+    bool m_unloading = false;  // Form_Unload is on the stack
+    bool m_closeAgain = false; // a close came meanwhile
 };
 
 } // namespace kelbrin

@@ -31,9 +31,12 @@ public:
     bool saveProject(const QString& name) override {
         if (!m_window)
             return false;
+        ++m_saves;
         bool keepName = true;
         return m_window->Projects().Zapisz(true, keepName, name);
     }
+    // How often the recorder has saved its project.
+    int saves() const { return m_saves; }
     int tracksUsingSource(const QString& path) override {
         int count = 0;
         const auto& tracks = m_window ? m_window->cPozycje() : nullptr;
@@ -64,22 +67,30 @@ public:
 
 private:
     QPointer<frmDazudizi> m_window;
+    int m_saves = 0;
 };
 
 // The recorder window's part of the editor's close.
 class RecorderWindowClose final : public RecordingClose {
 public:
-    explicit RecorderWindowClose(frmDazudizi& window)
-        : m_window(&window), m_program(window.Objects()) {}
+    RecorderWindowClose(frmDazudizi& window, const MainRecorderHost& host)
+        : m_window(&window), m_program(window.Objects()), m_host(host) {}
 
     // The recorder knows without asking a server that may have stopped answering.
     bool recording() const override {
         return m_program.capture.recordingFlag > 0 || MainClose::ServerRecording(m_program.server);
     }
-    void stopRecording() override {
-        if (frmRecord* recorder = frmRecord::Instance())
+    void stopRecording(bool hurried) override {
+        m_savesAtStop = m_host.saves();
+        frmRecord* recorder = frmRecord::Instance();
+        if (!recorder)
+            return;
+        if (hurried || recorder->control().unattended())
+            recorder->control().EndWithin(kEndRequestPatienceMs);
+        else
             recorder->control().StopNow();
     }
+    bool projectSaved() const override { return m_host.saves() != m_savesAtStop; }
     bool handingOver() const override {
         frmRecord* recorder = frmRecord::Instance();
         return recorder && recorder->cmdStopRec->isEnabled();
@@ -101,7 +112,12 @@ public:
         m_window->ShowHelpText(GetText(texts::kWaitingForServer));
         m_window->UstawProgress(percent);
     }
-    qint64 handOverTimeoutMs() const override { return MainClose::kHandOverTimeoutMs; }
+    qint64 handOverTimeoutMs(bool hurried) const override {
+        frmRecord* recorder = frmRecord::Instance();
+        if (hurried || (recorder && recorder->control().unattended()))
+            return kEndRequestPatienceMs + kEndRequestHandOverMs;
+        return MainClose::kHandOverTimeoutMs;
+    }
     void closeTrayIcon() override {
         if (frmRecord* recorder = frmRecord::Instance())
             recorder->UnloadTray();
@@ -111,6 +127,8 @@ public:
 private:
     QPointer<frmDazudizi> m_window;
     ProgramObjects& m_program;
+    const MainRecorderHost& m_host;
+    int m_savesAtStop = 0;
     bool m_started = false;
 };
 
@@ -136,7 +154,7 @@ void InstallRecorder(frmDazudizi& window) {
         host.reset();
     });
 
-    window.Closing().setRecording(std::make_unique<RecorderWindowClose>(window));
+    window.Closing().setRecording(std::make_unique<RecorderWindowClose>(window, *host));
 }
 
 } // namespace kelbrin

@@ -21,12 +21,26 @@ qint64 ModifiedMs(const QString& path) {
 } // namespace
 
 QtSettingsStore::QtSettingsStore()
-    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelorin"),
-                 QStringLiteral("Kelbrin")),
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("Pelorin"), QStringLiteral("Kelbrin"))),
       m_lastReadAtMs(QDateTime::currentMSecsSinceEpoch()) {}
 
+QtSettingsStore::~QtSettingsStore() = default;
+
+void QtSettingsStore::moveTo(const QString& file) {
+    sync();
+    m_settings = std::make_unique<QSettings>(file, QSettings::NativeFormat);
+    m_failing = false;
+    m_written = true;
+    m_afterSync = FileStamp{};
+    m_lastSeenMs = -1;
+    m_lastReadAtMs = QDateTime::currentMSecsSinceEpoch();
+}
+
+QString QtSettingsStore::folder() const { return QFileInfo(m_settings->fileName()).absolutePath(); }
+
 QString QtSettingsStore::read(const QString& key, const QString& defaultValue) {
-    const QVariant v = m_settings.value(kGroup + key);
+    const QVariant v = m_settings->value(kGroup + key);
     if (!v.isValid())
         return defaultValue;
     // A hand-edited value with commas comes back as a list; keep it as the text it was.
@@ -36,15 +50,15 @@ QString QtSettingsStore::read(const QString& key, const QString& defaultValue) {
 }
 
 void QtSettingsStore::write(const QString& key, const QString& value) {
-    if (m_settings.contains(kGroup + key) && read(key, QString()) == value)
+    if (m_settings->contains(kGroup + key) && read(key, QString()) == value)
         return; // unchanged values must not rewrite the file
-    m_settings.setValue(kGroup + key, value);
+    m_settings->setValue(kGroup + key, value);
     m_written = true;
     checkStatus();
 }
 
 void QtSettingsStore::checkStatus() {
-    const QSettings::Status status = m_settings.status();
+    const QSettings::Status status = m_settings->status();
     if (status == QSettings::NoError) {
         m_failing = false;
         return;
@@ -54,7 +68,7 @@ void QtSettingsStore::checkStatus() {
     m_failing = true;
     // A format error means lines were skipped while reading; the file itself
     // was read and is written back from what was read.
-    ReportSettingsFailure(m_settings.fileName(), status == QSettings::AccessError
+    ReportSettingsFailure(m_settings->fileName(), status == QSettings::AccessError
                                                      ? SettingsFault::NotWritten
                                                      : SettingsFault::Damaged);
 }
@@ -68,13 +82,13 @@ QtSettingsStore::FileStamp QtSettingsStore::stampOf(const QString& path) {
             info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
 }
 
-bool QtSettingsStore::contains(const QString& key) { return m_settings.contains(kGroup + key); }
+bool QtSettingsStore::contains(const QString& key) { return m_settings->contains(kGroup + key); }
 
 void QtSettingsStore::sync() {
     // Nothing to send and nothing new to read: the file is the one the last
     // sync read. Re-reading it anyway costs a parse of the whole file, which
     // the recorder's handshake would pay fifty times a second.
-    const QString path = m_settings.fileName();
+    const QString path = m_settings->fileName();
     if (!m_written && m_afterSync.inode >= 0 && stampOf(path) == m_afterSync)
         return;
     // QSettings re-reads its file only when the size or the millisecond
@@ -102,7 +116,7 @@ void QtSettingsStore::sync() {
     // a stamp taken after the read could match a version never read.
     const FileStamp before = stampOf(path);
     const qint64 readAt = QDateTime::currentMSecsSinceEpoch();
-    m_settings.sync();
+    m_settings->sync();
     m_lastSeenMs = ModifiedMs(path);
     m_lastReadAtMs = readAt;
     m_written = false;
@@ -111,7 +125,7 @@ void QtSettingsStore::sync() {
 }
 
 std::unique_ptr<SettingsWatch> QtSettingsStore::watch(std::function<void()> changed) {
-    auto watch = std::make_unique<SettingsFileWatch>(m_settings.fileName(), std::move(changed));
+    auto watch = std::make_unique<SettingsFileWatch>(m_settings->fileName(), std::move(changed));
     if (!watch->active())
         return nullptr;
     return watch;

@@ -2,6 +2,7 @@
 #include "SettingsStore.h"
 
 #include <QSettings>
+#include <memory>
 
 namespace kelbrin {
 
@@ -9,11 +10,16 @@ namespace kelbrin {
 class QtSettingsStore final : public SettingsStore {
 public:
     QtSettingsStore();
+    ~QtSettingsStore() override;
+    // From now on the store is `file` instead of the one the environment
+    // names; what this one holds unwritten is written first. The store stays
+    // the same object, so whoever holds it follows.
+    void moveTo(const QString& file);
     QString read(const QString& key, const QString& defaultValue) override;
     void write(const QString& key, const QString& value) override;
     bool contains(const QString& key) override;
     void sync() override;
-    QString folder() const override { return fileFolder(); }
+    QString folder() const override;
     std::unique_ptr<SettingsWatch> watch(std::function<void()> changed) override;
 
     // The folder that holds Kelbrin.conf, whichever store is in use.
@@ -34,7 +40,7 @@ private:
     // Reports a failure QSettings holds, once until it clears.
     void checkStatus();
 
-    QSettings m_settings;
+    std::unique_ptr<QSettings> m_settings;
     bool m_failing = false;
     bool m_written = true;      // values set since the last sync (and before the first)
     FileStamp m_afterSync;      // the file as the last sync left it

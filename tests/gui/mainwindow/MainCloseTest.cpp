@@ -105,10 +105,11 @@ public:
     QList<int> progress;
 
     bool recording() const override { return true; }
-    void stopRecording() override { ++stopped; }
+    void stopRecording(bool) override { ++stopped; }
     bool handingOver() const override { return handing(); }
     void waitProgress(int percent) override { progress << percent; }
-    qint64 handOverTimeoutMs() const override { return timeoutMs; }
+    qint64 handOverTimeoutMs(bool) const override { return timeoutMs; }
+    bool projectSaved() const override { return false; }
     void closeTrayIcon() override {}
     QString captureBufferName() const override { return bufferName; }
 };
