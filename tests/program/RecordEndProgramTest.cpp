@@ -87,6 +87,19 @@ TEST_F(RecordEndProgramTest, AnAttendedRunAskedTwiceEndsWithinAMinuteUnderAFroze
     EXPECT_TRUE(stderrText.contains("[7467]")) << stderrText.toStdString();
 }
 
+TEST_F(RecordEndProgramTest, AStopRequestRightAfterTheServerIsKilledSavesOneProject) {
+    if (!needsServer())
+        GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
+    // The recorder ends the run for the lost server while the close for the
+    // request waits on the recording: one of them saves.
+    const QString killThenAsk = whenStoreCounts("RecSW", 2) + "; " + whenStoreCounts("RecConv", 1) +
+                                "; kill -9 " + serverPid() + "; kill -TERM $k; wait $k; echo $? > " +
+                                quoted(home + "/status");
+    ASSERT_TRUE(runOnSessionBus(recordingLogged(killThenAsk), 120000)) << Text(home + "/err").toStdString();
+    EXPECT_EQ(number("status"), 1) << Text(home + "/err").toStdString();
+    EXPECT_EQ(projects().size(), 1) << projects().join(", ").toStdString();
+}
+
 TEST_F(RecordEndProgramTest, AServerTheBusStartedUnderAnotherHomeRecordsWithTheEditorsSettings) {
     if (!needsServer())
         GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
