@@ -342,19 +342,37 @@ TEST_F(RecordProgramTest, ARecordingFolderThatTakesNoFileSaysWhyAndFails) {
         << stderrText.toStdString();
 }
 
-TEST_F(RecordProgramTest, ARecordingWhoseBufferCannotBeWrittenStopsAndFails) {
+TEST_F(RecordProgramTest, ARecordingWhoseBufferCannotBeWrittenStopsFailsAndSaysWhy) {
     if (!needsServer())
         GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
-    // The editor may write no file above 200 KB, so its first block fails;
-    // every question is answered No. A run still going after 25 s is ended.
+    // Every question is answered No; a run still going after 25 s is ended.
+    // The disk fills up in the middle of a block: the system names the
+    // reason only for the part of the write it refused.
     env.insert("KELBRIN_AUTO_ANSWER", "no");
     process.setProcessEnvironment(env);
-    const QString line = quoted(capturon) + " /RegServer && { trap '' XFSZ; ulimit -f 400; exec timeout 25 " +
-                         quoted(kelbrin) + " -rec 1; }";
-    ASSERT_TRUE(runOnSessionBus(line, 60000)) << stderrText.toStdString();
+    const QString record = "exec timeout 25 " + quoted(kelbrin) + " -rec 1";
+    const QString reason = "\\[6701\\][^\\n]*" + QRegularExpression::escape(home + "/buffer/Bufor-1.tmp") + ":\\s*";
+    // The editor may write no file above 200 KB: its second block is cut short.
+    ASSERT_TRUE(runOnSessionBus(quoted(capturon) + " /RegServer && { trap '' XFSZ; ulimit -f 400; " + record + "; }",
+                                60000))
+        << stderrText.toStdString();
     EXPECT_EQ(process.exitCode(), 1) << stderrText.toStdString();
-    EXPECT_TRUE(stderrText.contains("[6701]")) << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains(
+        QRegularExpression(reason + QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(EFBIG))))))
+        << stderrText.toStdString();
     EXPECT_FALSE(stderrText.contains("[3180]")) << stderrText.toStdString();
+    // Two pages left free on the buffer's disk: less than the first block.
+    const QString fill =
+        "head -c " + QString::number(1024 * 1024 - 8192) + " /dev/zero >" + quoted(home + "/buffer/fill");
+    const bool ended = runOnSmallDisk(home + "/buffer", fill + " && " + quoted(capturon) + " /RegServer && " + record,
+                                      60000, "size=1m");
+    if (!ended && mountsRefused)
+        GTEST_SKIP() << "this system mounts no tmpfs, not even in a namespace of its own";
+    ASSERT_TRUE(ended) << stderrText.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains(
+        QRegularExpression(reason + QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(ENOSPC))))))
+        << stderrText.toStdString();
 }
 
 TEST_F(RecordProgramTest, AnUnattendedRecordingWhoseCaptureCannotStartFails) {

@@ -14,6 +14,20 @@ using namespace handshake;
 
 namespace {
 
+// Writes all of `data`. A write the disk took only part of names no reason:
+// the rest is written again, and the write the system refuses leaves its
+// reason in the file's error string.
+bool WriteWhole(QFileDevice& file, const char* data, qint64 size) {
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 written = file.write(data + done, size - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 qint64 ReadCount(SettingsStore& store, const QString& key, qint64 missing) {
     const QString text = store.read(key, QString());
     if (text.isEmpty())
@@ -164,7 +178,7 @@ bool CaptureHandshake::appendBlock(QFileDevice& file, const char* data, qint64 s
         ok = file.resize(0);
         offset = 0;
     }
-    ok = ok && file.seek(offset) && file.write(data, size) == size && file.flush();
+    ok = ok && file.seek(offset) && WriteWhole(file, data, size) && file.flush();
     if (ok) {
         if (caughtUp) {
             m_ringBase = m_written;
