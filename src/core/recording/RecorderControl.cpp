@@ -136,7 +136,7 @@ void RecorderControl::Form_Load() {
 }
 
 bool RecorderControl::Form_Unload() {
-    if (m_starting || ServerBusy() || m_engine.status().recordingFlag > 0)
+    if (m_linking || m_starting || ServerBusy() || m_engine.status().recordingFlag > 0)
         return false;
     Timer1.setEnabled(false);
     tmrPause.setEnabled(false);
@@ -170,11 +170,13 @@ void RecorderControl::endIfNothingRecords() {
 }
 
 void RecorderControl::cmdRecord_Click() {
+    if (m_linking)
+        return; // the first click still waits for the server
     if (paused || m_engine.status().recordingFlag == 1) {
         cmdPauza_Click();
         return;
     }
-    if (!m_server.link()) {
+    if (!linkServer()) {
         ShowText(texts::kNoServer, mb::Exclamation);
         return;
     }
@@ -183,6 +185,21 @@ void RecorderControl::cmdRecord_Click() {
     if (!startRecording())
         // Nothing was started: the user may try again (after fixing the cause).
         m_view.setButtonEnabled(RecorderView::Record, true);
+}
+
+// The first reach of the server may wait, with the event loop running, for an
+// earlier run's server to leave. Meanwhile the Record button is off and the
+// window stays (Form_Unload), so that neither a second start nor the window's
+// end runs inside this one.
+bool RecorderControl::linkServer() {
+    if (m_server.Recorder)
+        return true;
+    m_linking = true;
+    m_view.setButtonEnabled(RecorderView::Record, false);
+    const bool linked = m_server.link() != nullptr;
+    m_view.setButtonEnabled(RecorderView::Record, true);
+    m_linking = false;
+    return linked;
 }
 
 bool RecorderControl::prepareFormat(CapturePcmFormat& format, std::int64_t& blockBytes) {

@@ -43,7 +43,8 @@ public:
 
     // Form_Load: the clock starts; the automatic pause takes its setting.
     void Form_Load();
-    // Form_Unload: false while the encoder server is busy (the window stays).
+    // Form_Unload: false while the encoder server is busy or still being
+    // reached (the window stays).
     bool Form_Unload();
     // Nobody may be watching (a scheduled `-rec`): a recording that cannot
     // start, or that ends early, still finishes the run.
@@ -112,6 +113,8 @@ private:
     bool startAnswered(bool opened);
     void continueStartLater(bool opened);
     void endIfNothingRecords();
+    // The server of the recordings, reached on the first need; false when there is none.
+    bool linkServer();
     bool prepareFormat(CapturePcmFormat& format, std::int64_t& blockBytes);
     void abandonStart();
     void sayStartRefused();
@@ -175,6 +178,7 @@ private:
     qint64 m_giveUpAtMs = -1;        // EndWithin's limit, on the control's clock
     qint64 m_lastAnswers = 0;        // the server's answers counted at the last look
     bool m_serverSilent = false;     // the recording ended because the server stopped answering
+    bool m_linking = false;          // a Record click waits for the server to be reached
     bool m_starting = false;         // the server has not yet answered the start
     bool m_autoStartWaits = false;   // the start of `-rec` waits for that answer
     // Gone with the control: a server's answer that comes later finds it gone.
