@@ -2,6 +2,7 @@
 // with this test's own XDG folders, the server registered by "/RegServer" and
 // started by the bus, and the test in the editor's role writing the buffer
 // file and driving the handshake against the real encoders.
+#include "support/PrivateSessionBus.h"
 #include "support/RecorderClientAnswers.h"
 #include "core/recording/RecorderClient.h"
 #include "core/recording/RecordingHandshake.h"
@@ -35,26 +36,9 @@ using namespace kelbrin::test;
 
 namespace {
 
-class SessionBus : public ::testing::Environment {
-public:
-    void SetUp() override {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KELBRIN_AUTO_ANSWER", "ok");    // the server's boxes answer themselves
-        env.insert("KELBRIN_SERVER_JITTER_MS", "1"); // and its pace is uneven
-        session.setProcessEnvironment(env);
-        session.start("dbus-run-session",
-                      {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"});
-        if (session.waitForStarted(5000) && session.waitForReadyRead(10000))
-            qputenv("DBUS_SESSION_BUS_ADDRESS", session.readLine().trimmed());
-    }
-    void TearDown() override {
-        session.closeWriteChannel(); // the shell ends, and with it the bus
-        if (!session.waitForFinished(10000))
-            session.kill();
-    }
-    QProcess session;
-};
-const auto* const kBus = ::testing::AddGlobalTestEnvironment(new SessionBus);
+// The server's boxes answer themselves, and its pace is uneven.
+const auto* const kBus = ::testing::AddGlobalTestEnvironment(
+    new test::PrivateSessionBus({{"KELBRIN_AUTO_ANSWER", "ok"}, {"KELBRIN_SERVER_JITTER_MS", "1"}}));
 
 QString Server() { return RuntimeDir() + "/capturon"; }
 

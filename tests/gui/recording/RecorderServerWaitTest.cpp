@@ -24,27 +24,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/PrivateSessionBus.h"
+
 using namespace kelbrin;
 
 namespace {
 
-// A session bus of this test's own.
-class SessionBus : public ::testing::Environment {
-public:
-    void SetUp() override {
-        session.start("dbus-run-session",
-                      {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"});
-        if (session.waitForStarted(5000) && session.waitForReadyRead(10000))
-            qputenv("DBUS_SESSION_BUS_ADDRESS", session.readLine().trimmed());
-    }
-    void TearDown() override {
-        session.closeWriteChannel(); // the shell ends, and with it the bus
-        if (!session.waitForFinished(10000))
-            session.kill();
-    }
-    QProcess session;
-};
-const auto* const kBus = ::testing::AddGlobalTestEnvironment(new SessionBus);
+const auto* const kBus = ::testing::AddGlobalTestEnvironment(new test::PrivateSessionBus);
 
 class RecorderServerWait : public ::testing::Test {
 protected:
