@@ -30,6 +30,12 @@ public:
     // The sample frames of PCM that the output given so far holds, or -1 when
     // the encoder does not tell (then what went in is counted).
     virtual qint64 samplesOut() const { return -1; }
+    // The samples a decoder gives for the output so far, the sound's lead
+    // before its first sample that went in included; -1 when the encoder
+    // gives no MPEG frames to count.
+    virtual qint64 decodedSamples() const { return -1; }
+    // That lead: the encoder's delay and a decoder's own.
+    virtual qint64 decoderLead() const { return 0; }
     // The text of the last failure.
     virtual QString lastError() const = 0;
 };

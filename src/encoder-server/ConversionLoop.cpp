@@ -2,6 +2,8 @@
 
 #include "ServerTexts.h"
 
+#include "core/recording/WrittenSound.h"
+
 #include "encoder-server/mixer/Mikser.h"
 
 #include "platform/media/Clock.h"
@@ -82,6 +84,7 @@ void ConversionLoop::runPass() {
             return;
         if (m_detector)
             m_detector->recordingStarted(m_options.pcm);
+        publishOutputFile(); // the encoder is open now: with where the file's sound ends
     }
     const qint64 turnStart = m_clock.milliseconds();
     int blocksThisTurn = 0;
@@ -158,6 +161,7 @@ ConversionLoop::Read ConversionLoop::processBlock(const ServerHandshake::EditorS
         return Read::Failed;
     }
     m_streamFrames += bytes / frameBytes;
+    m_recordingFrames += bytes / frameBytes;
     const qint64 blockStartFrame = m_output.framesWritten();
     // The encoder keeps the end of the block back for its next output: the
     // block counts as encoded only once there is room for that in the file too.
@@ -191,8 +195,9 @@ ConversionLoop::Read ConversionLoop::processBlock(const ServerHandshake::EditorS
     // caught-up server pays for every block anyway: a write and sync of the
     // store, about a millisecond (bench_recording_handshake), where encoding a
     // block of LAME's default size takes around ten. Killed before it, the
-    // file's size tells the editor that the block is in it.
-    m_handshake.acknowledge(beyondCounted());
+    // file's size tells the editor that the block is in it, or, for MP3, the
+    // frames written after the last mark how much of it.
+    m_handshake.acknowledge(beyondCounted(), soundMark());
     m_output.setSamplesToKeep(m_streamFrames - m_samplesAtOpen);
     return Read::Done;
 }
@@ -221,6 +226,7 @@ bool ConversionLoop::splitIfDue() {
             return false;
         }
         m_streamFrames = 0;
+        m_streamStart = m_recordingFrames;
     }
     if (!m_output.openFile()) {
         end(servertext::kOutputCreateFailed);
@@ -241,7 +247,18 @@ qint64 ConversionLoop::beyondCounted() const {
 }
 
 void ConversionLoop::publishOutputFile() {
-    m_handshake.setOutputFile(m_output.name(), m_output.path(), beyondCounted());
+    m_handshake.setOutputFile(m_output.name(), m_output.path(), beyondCounted(), soundMark());
+}
+
+QString ConversionLoop::soundMark() const {
+    // Each file holds a stream of its own, which a decoder starts with its lead.
+    const qint64 decoded = m_encoder.decodedSamples();
+    const qint64 size = m_output.fileBytes();
+    if (decoded < 0 || size < 0 || !m_encoder.restartsAtSplit())
+        return QString();
+    return WrittenSound{m_streamStart, size, m_streamStart + decoded - m_encoder.decoderLead(),
+                        std::max(1, m_options.frameBytes)}
+        .text();
 }
 
 qint64 ConversionLoop::samplesHeld() const {

@@ -91,6 +91,9 @@ private:
     // The most bytes the output file holds without the next block's own sound.
     qint64 beyondCounted() const;
     void publishOutputFile();
+    // The WrittenSound mark of the output file as it is now; empty when the
+    // encoder gives no frames to count.
+    QString soundMark() const;
     // Closes the output file with the sample count its data holds.
     bool closeOutput();
 
@@ -117,6 +120,8 @@ private:
     qint64 m_shortSinceMs = -1;
     qint64 m_samplesAtOpen = 0; // the encoder's sample count when this output file opened
     qint64 m_streamFrames = 0;  // the sample frames the encoder's stream took in
+    qint64 m_recordingFrames = 0; // the sample frames the encoder took in since the recording began
+    qint64 m_streamStart = 0;   // the recording's sample frame at which the encoder's stream began
 };
 
 } // namespace kelbrin

@@ -96,12 +96,19 @@ qint64 LameBlockEncoder::heldOutputBound() const {
     return kFlushBound + 2 * kLongestFrame + m_frames.held();
 }
 
-qint64 LameBlockEncoder::samplesOut() const {
+qint64 LameBlockEncoder::decoderLead() const {
     // A decoder gives LAME's encoder delay and its own first (576 + 529
-    // samples) before the first sample that went in.
+    // samples), and before them the VBR header's frame, silent until the
+    // file is finished.
     constexpr qint64 kDelay = 1105;
+    const bool headerFrame = m_config.bEnableVBR && m_config.bWriteVBRHeader;
+    const qint64 frameSamples = m_config.dwSampleRate >= 32000 ? 1152 : 576;
+    return kDelay + (headerFrame ? frameSamples : 0);
+}
+
+qint64 LameBlockEncoder::samplesOut() const {
     const qint64 decoded = m_frames.samples();
-    return decoded < 0 ? -1 : std::max<qint64>(0, decoded - kDelay);
+    return decoded < 0 ? -1 : std::max<qint64>(0, decoded - decoderLead());
 }
 
 } // namespace kelbrin

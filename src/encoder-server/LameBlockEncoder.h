@@ -30,6 +30,8 @@ public:
     qint64 maxOutput(qint64 blockBytes) const override;
     qint64 heldOutputBound() const override;
     qint64 samplesOut() const override;
+    qint64 decodedSamples() const override { return m_frames.samples(); }
+    qint64 decoderLead() const override;
     QString lastError() const override { return m_error; }
 
 private:

@@ -239,7 +239,9 @@ TEST_F(RecordProgramTest, SoundAKilledEditorLeftUnencodedIsKeptByTheNextRun) {
     QSettings store(home + "/config/Pelorin/Kelbrin.conf", QSettings::IniFormat);
     const qint64 block = store.value("Kelbrin/RecBlockSize").toLongLong();
     ASSERT_GT(block, 0);
-    EXPECT_EQ((left.toLongLong() - keptBytes) % block, 0) << "whole blocks left out, none cut";
+    // Left out is the sound in the file, up to the sample frame its frames end at.
+    EXPECT_EQ((left.toLongLong() - keptBytes) % 4, 0) << "a sample frame cut";
+    EXPECT_GT(left.toLongLong() - keptBytes, 0) << "nothing the file holds was left out";
     EXPECT_EQ(stderrText.count("[7350]"), 1) << stderrText.toStdString();
     EXPECT_TRUE(stderrText.contains(home + "/buffer/" + kept[0])) << stderrText.toStdString();
     EXPECT_EQ(QDir(home + "/buffer").entryList(QDir::Files).size(), 1);

@@ -26,9 +26,10 @@ protected:
     // The captured sound against what the file and the kept buffer hold, in
     // sample frames: each block is in one of them, once, and none is cut short
     // but for what the encoder still `held` when it died. The kept buffer
-    // holds the last blocks captured, whole.
+    // holds the last blocks captured: whole, or from where an MP3 file's
+    // sound ends, the first of them from that sample frame on.
     void expectEachBlockOnce(qint64 fileFrames, qint64 blockFrames, int frameBytes, const char* what,
-                             qint64 held = 0) const {
+                             qint64 held = 0, bool wholeBlocks = true) const {
         const qint64 written = stored("RecSW");
         ASSERT_GE(stored("RecConv"), 1) << what;
         const qint64 kept = keptBytes();
@@ -36,7 +37,10 @@ protected:
         qint64 from = written;
         while (from > 0 && blockBytes(from, written) < kept)
             --from;
-        EXPECT_EQ(blockBytes(from, written), kept) << what << ": the kept buffer is not the last blocks, whole";
+        EXPECT_EQ(kept % frameBytes, 0) << what << ": the kept buffer cuts a sample frame";
+        if (wholeBlocks) {
+            EXPECT_EQ(blockBytes(from, written), kept) << what << ": the kept buffer is not the last blocks, whole";
+        }
         const qint64 captured = blockBytes(0, written) / frameBytes;
         const qint64 unencoded = kept / frameBytes;
         EXPECT_GE(fileFrames + held, captured - unencoded) << what << ": sound of a block is missing";
@@ -96,10 +100,10 @@ TEST_F(RecordServerFaultProgramTest, AServerKilledDuringABacklogLeavesWholeFrame
     const QByteArray mp3 = ReadAll(records + mp3s[0]);
     ASSERT_GT(mp3.size(), 0);
     EXPECT_EQ(WholeFrameBytes(mp3), mp3.size()) << "the last frame is cut";
-    // 44100 Hz stereo blocks of 230400 bytes. The encoder's own lookahead dies
-    // with the server: the last counted block may lack it.
+    // 44100 Hz stereo blocks of 230400 bytes. What the encoder held back when
+    // it died is kept, from where the file's frames end (within one frame).
     const qint64 sound = decoded(records + mp3s[0]).size() / 2 - kMp3Delay;
-    expectEachBlockOnce(sound, 57600, 4, "MP3", 5 * 1152);
+    expectEachBlockOnce(sound, 57600, 4, "MP3", 1152, false);
 }
 
 TEST_F(RecordServerFaultProgramTest, AFullRecordingDiskKeepsEveryCountedBlockWholeInTheFileAndCountsWhatItsDataHolds) {

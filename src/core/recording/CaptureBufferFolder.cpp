@@ -67,7 +67,7 @@ QStringList RemoveStaleBuffers(RecordingConfiguration& recording) {
     static const QRegularExpression buffer(QStringLiteral("^Bufor-?\\d+\\.tmp$"));
     const QDir dir(folder);
     // The only copy of that sound: kept rather than removed.
-    const bool unencoded = UnacknowledgedBlocks() > 0;
+    const bool unencoded = SoundLeftUnencoded();
     QStringList kept;
     for (const QString& name : dir.entryList({QStringLiteral("Bufor*.tmp")}, QDir::Files | QDir::Hidden)) {
         if (!buffer.match(name).hasMatch())

@@ -531,12 +531,13 @@ void RecorderControl::serverFailed() {
     ShowMessage(m_failure, mb::Exclamation, QString(), number);
 }
 
-// The blocks the server never encoded are the only copy of their sound: the
+// The sound in none of the server's files (the blocks it never encoded, and
+// what its encoder still held of the others) has no other copy: the
 // buffer file goes under a name that neither the close nor the next recording
 // removes.
 void RecorderControl::keepUnencodedSound() {
-    if (m_engine.handshake().backlog() <= 0 || !QFileInfo(m_engine.BufferFilePath()).isFile())
-        return; // all encoded, or kept already
+    if (!SoundLeftUnencoded() || !QFileInfo(m_engine.BufferFilePath()).isFile())
+        return; // all in the files, or kept already
     const QString kept = KeepBufferFile(m_recording.TempRecordFolder, m_engine.status().bufferName);
     ShowMessage(GetText(texts::kUnencodedSoundKept, QStringLiteral("|1"), kept), mb::Exclamation, QString(),
                 texts::kUnencodedSoundKept);

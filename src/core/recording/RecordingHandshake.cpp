@@ -1,5 +1,7 @@
 #include "RecordingHandshake.h"
 
+#include "WrittenSound.h"
+
 #include "core/app/Numbers.h"
 
 #include <QFileDevice>
@@ -7,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
+#include <tuple>
 
 namespace kelbrin {
 
@@ -97,6 +100,33 @@ qint64 EncodedBlocks(SettingsStore& store) {
     return encoded;
 }
 
+using Parts = QList<std::pair<qint64, qint64>>;
+
+// The block of those written that holds captured byte `at`, and how far into
+// it that byte lies; (`written`, 0) when it lies beyond them.
+std::pair<qint64, qint64> BlockAt(qint64 at, qint64 written, qint64 blockSize, const Parts& parts) {
+    ServerHandshake::EditorState state;
+    state.parts = parts;
+    qint64 before = 0;
+    for (qint64 block = 0; block < written; ++block) {
+        const qint64 bytes = state.blockBytes(block, blockSize);
+        if (at < before + bytes)
+            return {block, std::max<qint64>(0, at - before)};
+        before += bytes;
+    }
+    return {written, 0};
+}
+
+// Where the sound of this recording's output file ends, as its server marked
+// it while running. Nothing once it has ended: its files are finished then,
+// and the blocks it acknowledged are in them whole.
+std::optional<WrittenSound> RunningServerMark(SettingsStore& store) {
+    if (ReadSession(store, kConvertedSession) != ReadSession(store, kSession) ||
+        ReadCount(store, kLoop, kLoopRunning) == kLoopEnded)
+        return std::nullopt;
+    return WrittenSound::parse(store.read(kConvertedSound, QString()));
+}
+
 } // namespace
 
 qint64 UnacknowledgedBlocks(SettingsStore& store) {
@@ -112,15 +142,43 @@ std::optional<BufferExtents> UnencodedExtents(SettingsStore& store) {
         return std::nullopt;
     const qint64 written = ReadCount(store, kWritten, 0);
     const qint64 ringBase = std::clamp<qint64>(ReadCount(store, kRingBase, 0), 0, std::max<qint64>(0, written));
-    // The file was emptied only of blocks the server had encoded: those
-    // before the ring's base are gone from it either way.
-    const qint64 acknowledged = std::clamp<qint64>(EncodedBlocks(store), ringBase, written);
     ServerHandshake::EditorState state;
     state.parts = ParseParts(store.read(kPartBlocks, QString()));
+    // The file was emptied only of blocks the server had encoded: those
+    // before the ring's base are gone from it either way.
+    qint64 first = std::clamp<qint64>(EncodedBlocks(store), ringBase, written);
+    qint64 skip = 0;
+    // Where the server marked its file's sound, the encoder's held-back end
+    // of the blocks it acknowledged is not in the file: the file's frames
+    // tell where its sound ends, to the sample frame.
+    if (const std::optional<WrittenSound> mark = RunningServerMark(store)) {
+        const qint64 inFile = CapturedBytesInFile(*mark, store.read(kConvertedFile, QString()));
+        if (inFile >= 0) {
+            std::tie(first, skip) = BlockAt(inFile, written, blockSize, state.parts);
+            if (first < ringBase) {
+                first = ringBase;
+                skip = 0;
+            }
+        }
+    }
     BufferExtents extents;
-    for (qint64 block = acknowledged; block < written; ++block)
-        extents.append({BufferBlockOffset(block, ringBase, blockSize), state.blockBytes(block, blockSize)});
+    for (qint64 block = first; block < written; ++block) {
+        const qint64 from = block == first ? skip : 0;
+        const qint64 bytes = state.blockBytes(block, blockSize) - from;
+        if (bytes > 0 || from == 0)
+            extents.append({BufferBlockOffset(block, ringBase, blockSize) + from, bytes});
+    }
     return extents;
+}
+
+bool SoundLeftUnencoded(SettingsStore& store) {
+    const std::optional<BufferExtents> extents = UnencodedExtents(store);
+    if (!extents)
+        return UnacknowledgedBlocks(store) > 0;
+    for (const auto& extent : *extents)
+        if (extent.second > 0)
+            return true;
+    return false;
 }
 
 // ---- editor side ----
@@ -167,23 +225,43 @@ qint64 CaptureHandshake::blocksAcknowledged() {
     return acknowledged < 0 ? 0 : qMin(acknowledged, m_written);
 }
 
+qint64 CaptureHandshake::firstBlockNotInFile() {
+    const std::optional<WrittenSound> mark = RunningServerMark(m_store);
+    if (!mark)
+        return m_written;
+    return std::max(m_ringBase, BlockAt(mark->markedBytes(), m_written, m_blockSize, m_parts).first);
+}
+
+bool CaptureHandshake::dropBlocksBefore(QFileDevice& file, qint64 block) {
+    const qint64 from = BufferBlockOffset(block, m_ringBase, m_blockSize);
+    QByteArray rest;
+    if (from < file.size()) {
+        if (!file.seek(from))
+            return false;
+        rest = file.read(file.size() - from);
+        if (rest.size() != file.size() - from)
+            return false;
+    }
+    return file.resize(0) && (rest.isEmpty() || (file.seek(0) && file.write(rest) == rest.size()));
+}
+
 bool CaptureHandshake::appendBlock(QFileDevice& file, const char* data, qint64 size, qint64 blockSize) {
     // Empty the file only when the server has encoded every block in it: then
-    // nothing it still has to read can be lost.
+    // nothing it still has to read can be lost. The blocks whose end the
+    // encoder still holds back stay: a server killed now leaves their sound
+    // nowhere else.
     const bool caughtUp = m_written > m_ringBase && blocksAcknowledged() == m_written;
     m_blockSize = blockSize;
+    const qint64 keepFrom = caughtUp ? firstBlockNotInFile() : m_ringBase;
     bool ok = true;
-    qint64 offset = BufferBlockOffset(m_written, m_ringBase, blockSize);
-    if (caughtUp) {
-        ok = file.resize(0);
-        offset = 0;
+    if (keepFrom > m_ringBase) {
+        ok = dropBlocksBefore(file, keepFrom);
+        m_ringBase = keepFrom; // the file's start has gone either way
     }
+    const qint64 offset = BufferBlockOffset(m_written, m_ringBase, blockSize);
     ok = ok && file.seek(offset) && WriteWhole(file, data, size) && file.flush();
     if (ok) {
-        if (caughtUp) {
-            m_ringBase = m_written;
-            m_parts.clear(); // the server has read them all
-        }
+        // The list of parts stays whole: it tells the bytes before any block.
         if (size < blockSize)
             m_parts.append({m_written, size});
         ++m_written;
@@ -223,6 +301,7 @@ ServerHandshake::KeyValues ServerHandshake::owned() const {
             {kConverted, Text(m_published)},
             {kConvertedFile, m_outputPath},
             {kConvertedBeyond, Text(m_beyond)},
+            {kConvertedSound, m_sound},
             {kLoop, Text(m_loop)},
             {kEndReason, Text(m_endReason)}};
 }
@@ -238,6 +317,7 @@ void ServerHandshake::begin() {
     m_converted = 0;
     m_outputPath.clear();
     m_beyond = -1;
+    m_sound.clear();
     m_loop = kLoopRunning;
     m_endReason = kEndedAsAsked;
     publish();
@@ -267,23 +347,28 @@ qint64 ServerHandshake::EditorState::blockBytes(qint64 block, qint64 blockSize) 
     return blockSize;
 }
 
-void ServerHandshake::acknowledge(qint64 beyond) {
+void ServerHandshake::acknowledge(qint64 beyond, const QString& sound) {
     ++m_converted;
     m_published = m_converted;
     m_beyond = beyond;
-    // Together: the size belongs to the count.
+    m_sound = sound;
+    // Together: the size and the mark belong to the count.
     m_store.write(kConverted, Text(m_published));
     m_store.write(kConvertedBeyond, Text(m_beyond));
+    m_store.write(kConvertedSound, m_sound);
     m_store.sync();
 }
 
-void ServerHandshake::setOutputFile(const QString& name, const QString& path, qint64 beyond) {
+void ServerHandshake::setOutputFile(const QString& name, const QString& path, qint64 beyond,
+                                    const QString& sound) {
     m_outputFile = name;
     m_outputPath = path;
     m_beyond = path.isEmpty() ? -1 : beyond;
+    m_sound = path.isEmpty() ? QString() : sound;
     m_store.write(kFilePath, name);
     m_store.write(kConvertedFile, m_outputPath);
     m_store.write(kConvertedBeyond, Text(m_beyond));
+    m_store.write(kConvertedSound, m_sound);
     m_store.sync();
 }
 

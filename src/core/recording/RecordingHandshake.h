@@ -21,13 +21,16 @@
 //                                                RecConvFile     that file with its folder, and
 //                                                RecConvBeyond   the size it has at most without
 //                                                                the block after those counted
+//                                                RecConvSound    where that file's sound ends, as
+//                                                                a WrittenSound mark (MP3 only)
 //                                                RecStartRefusal why the last INIT failed
 //   RecTime, RecStop (the recorder window's own)
 //
 // The counts only grow during a recording, so a read that comes late only
 // delays: the editor empties the buffer file only when the server has
-// acknowledged every block written, and the server reads only blocks the
-// editor has counted. A missing key never reads as a stop. Each side writes its
+// acknowledged every block written, and even then keeps the blocks whose
+// sound the encoder still holds back (RecConvSound); the server reads only
+// blocks the editor has counted. A missing key never reads as a stop. Each side writes its
 // values again when it finds the store holding something else, so a value that
 // a concurrent rewrite of the store lost comes back at the next poll.
 //
@@ -68,6 +71,7 @@ inline const QString kFilePath = QStringLiteral("RecFilePath");
 inline const QString kLastFile = QStringLiteral("RecLastFile"); // the file closed last
 inline const QString kConvertedFile = QStringLiteral("RecConvFile");
 inline const QString kConvertedBeyond = QStringLiteral("RecConvBeyond");
+inline const QString kConvertedSound = QStringLiteral("RecConvSound");
 // Why the last INIT failed: "number<TAB>text" of the message the server showed.
 inline const QString kStartRefusal = QStringLiteral("RecStartRefusal");
 
@@ -93,10 +97,16 @@ qint64 UnacknowledgedBlocks(SettingsStore& store = Settings());
 // block, in order.
 using BufferExtents = QList<std::pair<qint64, qint64>>;
 
-// The blocks of the last recording that its server never acknowledged, where
-// they lie in the buffer file, as the store holds them. Nothing when the store
-// cannot tell (it names no block size).
+// The sound of the last recording that is in none of its server's files,
+// where it lies in the buffer file, as the store holds it: from where the
+// output file's sound ends when the server marked that and has not ended,
+// else the blocks it never acknowledged. Nothing when the store cannot tell
+// (it names no block size).
 std::optional<BufferExtents> UnencodedExtents(SettingsStore& store = Settings());
+
+// Whether the last recording left sound in its buffer file that is in none
+// of its server's files.
+bool SoundLeftUnencoded(SettingsStore& store = Settings());
 
 // Byte offset of block `block` in the buffer file last emptied at block `ringBase`.
 inline qint64 BufferBlockOffset(qint64 block, qint64 ringBase, qint64 blockSize) {
@@ -116,7 +126,8 @@ public:
     // `blockSize` bytes, or the shorter part captured before a stop or a pause,
     // whose length is published with it. Blocks keep their places at multiples
     // of the block size. When the server has acknowledged every block written
-    // so far, the file is emptied first and the block goes to offset 0. Returns
+    // so far, the file is emptied first of the blocks whose sound is in the
+    // output file, and the rest moves to offset 0. Returns
     // false, counting nothing, when the file could not be written; the caller
     // reports that.
     bool appendBlock(QFileDevice& file, const char* data, qint64 size, qint64 blockSize);
@@ -147,6 +158,11 @@ private:
     void publish();
     void syncAndReassert();
     void requestEnd(int request);
+    // The first block whose sound the output file may not hold yet (blocks
+    // written when the server has marked nothing).
+    qint64 firstBlockNotInFile();
+    // Moves the blocks from `block` on to the start of the file.
+    bool dropBlocksBefore(QFileDevice& file, qint64 block);
 
     SettingsStore& m_store;
     quint32 m_session = 0;
@@ -154,7 +170,7 @@ private:
     qint64 m_ringBase = 0;
     int m_endRequest = handshake::kGoOn;
     qint64 m_blockSize = 0;
-    QList<std::pair<qint64, qint64>> m_parts; // block, bytes: the short ones still in the file
+    QList<std::pair<qint64, qint64>> m_parts; // block, bytes: the short ones of this recording
 };
 
 // The server's side: one object per recording.
@@ -189,12 +205,15 @@ public:
     // One more block is encoded and written; the count reaches the editor now.
     // `beyond` is the most bytes the output file can hold without the next
     // block's own sound (what it holds, and what the encoder still holds of
-    // the blocks counted); -1 when that is not known.
-    void acknowledge(qint64 beyond = -1);
+    // the blocks counted); -1 when that is not known. `sound` is the
+    // WrittenSound mark of the file as it is now, or empty when the encoder
+    // cannot tell.
+    void acknowledge(qint64 beyond = -1, const QString& sound = QString());
 
     // The output file now being written: its name without folder, its path,
-    // and `beyond` as for acknowledge.
-    void setOutputFile(const QString& name, const QString& path = QString(), qint64 beyond = -1);
+    // and `beyond` and `sound` as for acknowledge.
+    void setOutputFile(const QString& name, const QString& path = QString(), qint64 beyond = -1,
+                       const QString& sound = QString());
     // The loop has ended and its files are finished.
     void finish(int reason = handshake::kEndedAsAsked);
     bool running() const { return m_loop == handshake::kLoopRunning; }
@@ -213,6 +232,7 @@ private:
     QString m_outputFile;
     QString m_outputPath;
     qint64 m_beyond = -1;
+    QString m_sound;
 };
 
 } // namespace kelbrin

@@ -1,0 +1,59 @@
+#include "WrittenSound.h"
+
+#include "core/document/MpegHeader.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace kelbrin {
+
+namespace {
+// The samples one frame decodes to: an MPEG-2 Layer III frame holds 576.
+qint64 FrameSamples(std::uint8_t byte2) {
+    if (mpeg::Layer(byte2) == mpeg::kLayer1)
+        return 384;
+    return mpeg::Layer(byte2) == mpeg::kLayer3 && mpeg::Version(byte2) != mpeg::kVersionMpeg1 ? 576 : 1152;
+}
+} // namespace
+
+QString WrittenSound::text() const {
+    return QStringLiteral("%1 %2 %3 %4").arg(start).arg(fileBytes).arg(end).arg(frameBytes);
+}
+
+std::optional<WrittenSound> WrittenSound::parse(const QString& text) {
+    const QStringList fields = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() != 4)
+        return std::nullopt;
+    qint64 values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = fields[i].toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const WrittenSound mark{values[0], values[1], values[2], values[3]};
+    if (mark.start < 0 || mark.fileBytes < 0 || mark.frameBytes <= 0)
+        return std::nullopt;
+    return mark;
+}
+
+qint64 CapturedBytesInFile(const WrittenSound& mark, const QString& file) {
+    QFile mp3(file);
+    if (!mp3.open(QIODevice::ReadOnly) || mp3.size() < mark.fileBytes || !mp3.seek(mark.fileBytes))
+        return -1;
+    // Only whole frames are written; one cut short holds nothing to count.
+    const QByteArray after = mp3.readAll();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.constData());
+    qint64 end = mark.end;
+    qsizetype at = 0;
+    while (after.size() - at >= 4 && mpeg::IsCandidate(bytes + at)) {
+        const qsizetype length = mpeg::ExactFrameLength(bytes[at + 1], bytes[at + 2]);
+        if (length < 4 || after.size() - at < length)
+            break;
+        end += FrameSamples(bytes[at + 1]);
+        at += length;
+    }
+    return std::max(mark.start, end) * mark.frameBytes;
+}
+
+} // namespace kelbrin
