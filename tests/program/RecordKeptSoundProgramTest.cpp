@@ -46,6 +46,72 @@ TEST_F(RecordKeptSoundProgramTest, TheKeptBufferHoldsOnlyWhatTheServerNeverEncod
         << inFile << " s encoded, " << keptBytes / kPcmBytesPerSecond << " s kept, of " << captured << " s";
 }
 
+// A server killed outright mid-recording, at bit rates and modes where the
+// encoder holds back more or less of what it took, and once while the block
+// it last wrote is not yet counted: the file and the kept buffer together
+// hold every captured sample once, within one frame.
+struct KilledServerCase {
+    const char* name;
+    QByteArray settings;
+    qint64 delay;      // what a decoder gives before the first captured sample
+    bool betweenWriteAndCount;
+};
+
+void PrintTo(const KilledServerCase& c, std::ostream* out) { *out << c.name; }
+
+class KilledServerProgramTest : public RecordKeptSoundProgramTest,
+                                public ::testing::WithParamInterface<KilledServerCase> {
+protected:
+    // A shell line that kills the server once it has written the output of a
+    // block it has not yet counted (its jitter makes that moment last).
+    QString killBetweenWriteAndCount() const {
+        const QString conf = quoted(home + "/config/Pelorin/Kelbrin.conf");
+        const QString count = "$(sed -n 's/^RecConv=//p' " + conf + ")";
+        const QString size = "$(cat " + quoted(records) + "*.mp3 | wc -c)";
+        return whenStoreCounts("RecConv", 2) + "; c=" + count + "; n=" + size +
+               "; while :; do m=" + size + "; if [ \"$m\" != \"$n\" ]; then [ \"" + count +
+               "\" = \"$c\" ] && break; c=" + count + "; n=$m; fi; sleep 0.02; done; kill -9 " + serverPid();
+    }
+};
+
+TEST_P(KilledServerProgramTest, TheFileAndTheKeptBufferHoldEveryCapturedSampleOnce) {
+    if (!needsServer())
+        GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
+    const KilledServerCase& c = GetParam();
+    addSettings(c.settings);
+    if (c.betweenWriteAndCount) {
+        env.insert("KELBRIN_SERVER_JITTER_MS", "600");
+        process.setProcessEnvironment(env);
+    }
+    const QString kill =
+        c.betweenWriteAndCount ? killBetweenWriteAndCount() : whenStoreCounts("RecConv", 2) + "; kill -9 " + serverPid();
+    ASSERT_TRUE(runOnSessionBus(recordingLine(kill), 90000)) << stderrText.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << stderrText.toStdString();
+
+    const QStringList mp3s = QDir(records).entryList({"*.mp3"}, QDir::Files);
+    ASSERT_EQ(mp3s.size(), 1) << QDir(records).entryList().join(", ").toStdString();
+    const QStringList kept = QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << QDir(home + "/buffer").entryList().join(", ").toStdString();
+    constexpr int kFrameBytes = 4; // 16-bit stereo
+    const qint64 keptBytes = QFileInfo(home + "/buffer/" + kept[0]).size();
+    EXPECT_EQ(keptBytes % kFrameBytes, 0);
+    const qint64 inFile = decoded(records + mp3s[0]).size() / 2 - c.delay;
+    const qint64 captured = blockBytes(0, stored("RecSW")) / kFrameBytes;
+    EXPECT_LE(std::abs(inFile + keptBytes / kFrameBytes - captured), 1152)
+        << inFile << " samples in the file, " << keptBytes / kFrameBytes << " kept, of " << captured;
+}
+
+// A decoder gives LAME's encoder delay and its own (576 + 529 samples) first,
+// and a VBR stream's header frame, empty until the file is finished, before that.
+INSTANTIATE_TEST_SUITE_P(
+    BitRatesAndModes, KilledServerProgramTest,
+    ::testing::Values(KilledServerCase{"Cbr32", "LameBitRate=0\n", 1105, false},
+                      KilledServerCase{"Vbr32", "LameVBR=1\nLameQualLow=0\nLameQualHigh=0\n", 1105 + 1152, false},
+                      KilledServerCase{"Cbr128", "LameBitRate=8\n", 1105, false},
+                      KilledServerCase{"Cbr320", "LameBitRate=13\n", 1105, false},
+                      KilledServerCase{"Cbr32BetweenWriteAndCount", "LameBitRate=0\n", 1105, true}),
+    [](const ::testing::TestParamInfo<KilledServerCase>& p) { return std::string(p.param.name); });
+
 class LostRecordingProgramTest : public RecordKeptSoundProgramTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LostRecordingProgramTest, ARunEndedByASignalFailsWhenItsRecordingIsLost) {
