@@ -6,7 +6,8 @@
 // holds raw PCM blocks of exactly the block size, no header. The handshake
 // (RecordingHandshake) counts the blocks written and acknowledged; once the
 // server has acknowledged every block, the next block empties the file
-// first, so the file never holds more than the server's backlog.
+// first of those whose sound is in the output file, so the file holds little
+// more than the server's backlog.
 
 #include "CaptureStatus.h"
 #include "RecordingHandshake.h"
