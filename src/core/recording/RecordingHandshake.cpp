@@ -242,7 +242,7 @@ bool CaptureHandshake::dropBlocksBefore(QFileDevice& file, qint64 block) {
         if (rest.size() != file.size() - from)
             return false;
     }
-    return file.resize(0) && (rest.isEmpty() || (file.seek(0) && file.write(rest) == rest.size()));
+    return file.resize(0) && (rest.isEmpty() || (file.seek(0) && WriteWhole(file, rest.constData(), rest.size())));
 }
 
 bool CaptureHandshake::appendBlock(QFileDevice& file, const char* data, qint64 size, qint64 blockSize) {
