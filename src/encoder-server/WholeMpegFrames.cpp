@@ -4,16 +4,6 @@
 
 namespace kelbrin {
 
-namespace {
-// The real count, not the editor's timing convention: an MPEG-2 Layer III
-// frame holds 576.
-qint64 FrameSamples(std::uint8_t byte2) {
-    if (mpeg::Layer(byte2) == mpeg::kLayer1)
-        return 384;
-    return mpeg::Layer(byte2) == mpeg::kLayer3 && mpeg::Version(byte2) != mpeg::kVersionMpeg1 ? 576 : 1152;
-}
-} // namespace
-
 qsizetype WholeFramesLength(const QByteArray& data, qint64 most, qint64* frames, qint64* samples) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
     qsizetype at = 0;
@@ -31,7 +21,7 @@ qsizetype WholeFramesLength(const QByteArray& data, qint64 most, qint64* frames,
             break;
         at += length;
         ++count;
-        decoded += FrameSamples(header[1]);
+        decoded += mpeg::DecodedSamplesPerFrame(header[1]);
     }
     if (frames)
         *frames = count;

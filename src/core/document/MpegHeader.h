@@ -65,6 +65,13 @@ std::int32_t Mpeg1Rate(std::uint8_t byte3);
 std::int32_t RealRate(std::uint8_t byte2, std::uint8_t byte3);
 // 384 for Layer I, else 1152 (the timing convention above).
 std::int32_t SamplesPerFrame(std::uint8_t byte2);
+// The samples a decoder really gives for one frame: an MPEG-2 (or 2.5)
+// Layer III frame holds 576.
+inline std::int32_t DecodedSamplesPerFrame(std::uint8_t byte2) {
+    if (Layer(byte2) == kLayer1)
+        return 384;
+    return Layer(byte2) == kLayer3 && Version(byte2) != kVersionMpeg1 ? 576 : 1152;
+}
 
 // Length in bytes used to walk from frame to frame, padding included. Layer I
 // is exact; Layers II and III are rounded to the nearest byte, which may be one

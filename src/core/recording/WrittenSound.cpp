@@ -7,15 +7,6 @@
 
 namespace kelbrin {
 
-namespace {
-// The samples one frame decodes to: an MPEG-2 Layer III frame holds 576.
-qint64 FrameSamples(std::uint8_t byte2) {
-    if (mpeg::Layer(byte2) == mpeg::kLayer1)
-        return 384;
-    return mpeg::Layer(byte2) == mpeg::kLayer3 && mpeg::Version(byte2) != mpeg::kVersionMpeg1 ? 576 : 1152;
-}
-} // namespace
-
 QString WrittenSound::text() const {
     return QStringLiteral("%1 %2 %3 %4").arg(start).arg(fileBytes).arg(end).arg(frameBytes);
 }
@@ -50,7 +41,7 @@ qint64 CapturedBytesInFile(const WrittenSound& mark, const QString& file) {
         const qsizetype length = mpeg::ExactFrameLength(bytes[at + 1], bytes[at + 2]);
         if (length < 4 || after.size() - at < length)
             break;
-        end += FrameSamples(bytes[at + 1]);
+        end += mpeg::DecodedSamplesPerFrame(bytes[at + 1]);
         at += length;
     }
     return std::max(mark.start, end) * mark.frameBytes;
