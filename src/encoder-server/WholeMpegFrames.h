@@ -4,6 +4,8 @@
 // a full disk) ends with a frame a reader finds cut. The part of the last
 // frame waits here for the rest of it.
 
+#include "core/document/WholeFrames.h"
+
 #include <QByteArray>
 
 namespace kelbrin {
@@ -26,11 +28,5 @@ private:
     bool m_framed = true;
     qint64 m_samples = 0;
 };
-
-// The length of the whole frames at the start of `data`, at most `most` of
-// them when not negative; -1 when its first bytes are no frame header (nothing
-// to walk by). `frames` and `samples` get what they count and decode to.
-qsizetype WholeFramesLength(const QByteArray& data, qint64 most = -1, qint64* frames = nullptr,
-                            qint64* samples = nullptr);
 
 } // namespace kelbrin

@@ -1,6 +1,6 @@
 #include "WrittenSound.h"
 
-#include "core/document/MpegHeader.h"
+#include "core/document/WholeFrames.h"
 
 #include <QFile>
 #include <QStringList>
@@ -33,17 +33,9 @@ qint64 CapturedBytesInFile(const WrittenSound& mark, const QString& file) {
     if (!mp3.open(QIODevice::ReadOnly) || mp3.size() < mark.fileBytes || !mp3.seek(mark.fileBytes))
         return -1;
     // Only whole frames are written; one cut short holds nothing to count.
-    const QByteArray after = mp3.readAll();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.constData());
-    qint64 end = mark.end;
-    qsizetype at = 0;
-    while (after.size() - at >= 4 && mpeg::IsCandidate(bytes + at)) {
-        const qsizetype length = mpeg::ExactFrameLength(bytes[at + 1], bytes[at + 2]);
-        if (length < 4 || after.size() - at < length)
-            break;
-        end += mpeg::DecodedSamplesPerFrame(bytes[at + 1]);
-        at += length;
-    }
+    qint64 samples = 0;
+    WholeFramesLength(mp3.readAll(), -1, nullptr, &samples);
+    const qint64 end = mark.end + samples;
     return std::max(mark.start, end) * mark.frameBytes;
 }
 
