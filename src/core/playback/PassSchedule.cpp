@@ -29,10 +29,10 @@ std::int64_t QuietMs(const cPozycjaMP3& t, const TrackAtPass& at, std::int64_t m
     };
     moment(at.stop);
     if (at.loops && t.lngLoopCount > 0) {
-        moment(at.stop - at.lead);
+        moment(at.stop - at.lead - at.ahead);
     } else if (t.lngOverTakingIndex > 0) {
         const double x = RescaleToPlayerTime(t.sngOverTaking, t.dblDuration, at.dur, at.oldAlgorithm);
-        moment(at.stop + x - at.lead);
+        moment(at.stop + x - at.lead - at.ahead);
     }
     // The fade-out ramps from its start to the stop time.
     if (t.lngVolume != t.lngVolumeEnd && !t.colNastepnik.isEmpty() && t.sngFadeOutTimeOld > 0)

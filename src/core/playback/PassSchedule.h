@@ -20,6 +20,7 @@ struct TrackAtPass {
     bool running = false;
     std::int32_t volume = 0; // the graph's volume after this pass's fades
     double lead = 0;         // OverTakeSeconds
+    double ahead = 0;        // graph seconds the follower is started early by
     bool loops = false;      // the track loops into a track that exists
     bool oldAlgorithm = false;
 };

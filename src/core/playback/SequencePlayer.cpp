@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kelbrin {
@@ -29,6 +30,9 @@ constexpr float kNoOvertake = -100000.0f;
 // Jumps to the loop head within one tick before it yields anyway, so a chain
 // of empty ranges can never hold the event loop.
 constexpr int kMaxJumpsPerTick = 200;
+// The longest a track's end may be told late and still be taken off its gap:
+// beyond it, the foretold end is stale (a move, a pause came between).
+constexpr std::int64_t kEndNewsMaxMs = 150;
 
 // Where Previous goes from a track: its predecessor, or the track itself
 // when it follows the start box. A start target of 0 would start the head
@@ -111,7 +115,8 @@ bool SequencePlayer::startRun() {
     cPozycjeMP3& all = tracks();
     for (std::int32_t p = 1; p <= all.Count(); ++p) {
         std::shared_ptr<cPozycjaMP3> t = all.Item(p);
-        if (t->HasGraph())
+        // A graph kept from an earlier run plays on, unless its file changed.
+        if (t->HasGraph() && !t->MediaControl->sourceChanged())
             continue;
         t->ReleaseGraph();
         std::shared_ptr<PlaybackGraph> graph;
@@ -179,6 +184,19 @@ std::int64_t SequencePlayer::nextPassMs() const {
     return m_quietMs;
 }
 
+double SequencePlayer::followerDelay(const cPozycjaMP3& P) const {
+    const bool loops = P.lngLoopTrack >= 0 && P.lngLoopCount > 0;
+    std::shared_ptr<cPozycjaMP3> next;
+    if (loops)
+        next = TrackByNumber(tracks(), P.lngLoopTrack);
+    else if (P.lngOverTakingIndex >= 1 && P.lngOverTakingIndex <= tracks().Count())
+        next = tracks().Item(P.lngOverTakingIndex);
+    // A track that loops onto itself goes on in its own graph: nothing opens.
+    if (!next || next.get() == &P || !next->MediaControl)
+        return 0;
+    return next->MediaControl->startDelay();
+}
+
 void SequencePlayer::noteQuiet(const cPozycjaMP3& P, const PlaybackGraph& graph, const EntryTimes& at,
                                double lead) {
     TrackAtPass seen;
@@ -189,6 +207,7 @@ void SequencePlayer::noteQuiet(const cPozycjaMP3& P, const PlaybackGraph& graph,
     seen.running = graph.state() == GraphState::Running;
     seen.volume = graph.volume();
     seen.lead = lead;
+    seen.ahead = at.ahead;
     seen.loops = P.lngLoopTrack >= 0 && ItemTracka(tracks(), P.lngLoopTrack) > 0;
     seen.oldAlgorithm = m_settings.UseOldAlgorithm;
     m_quietMs = std::min(m_quietMs, QuietMs(P, seen, kPassMs, kQuietMaxMs));
@@ -413,7 +432,11 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::passEntry(std::int32_t i,
     // would race through its tracks without a sound or a word.
     if (P.blnPlayed && graph->failed())
         return PassEnd::Failed;
-    const EntryTimes at{graph->currentPosition(), graph->stopTime(), graph->duration()};
+    const EntryTimes at{graph->currentPosition(), graph->stopTime(), graph->duration(),
+                        followerDelay(P) * graph->rate()};
+    if (P.blnPlayed && at.cur < at.stop && graph->state() == GraphState::Running && graph->rate() > 0)
+        m_endDueMs[P.lngNrPozycji] =
+            m_clock.milliseconds() + std::llround((at.stop - at.cur) / graph->rate() * 1000.0);
     if (P.blnPlayed) {
         m_active = true;
         if (const std::optional<PassEnd> end = whilePlaying(P, i, at, lead))
@@ -441,13 +464,13 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::whilePlaying(cPozycjaMP3&
     // A loop into a track that is gone is no loop.
     const bool loops = P.lngLoopTrack >= 0 && ItemTracka(tracks(), P.lngLoopTrack) > 0;
     // 2.1 Loop back.
-    if (at.cur + lead >= at.stop && !P.blnPrev && loops && P.lngLoopCount > 0)
+    if (at.cur + lead + at.ahead >= at.stop && !P.blnPrev && loops && P.lngLoopCount > 0)
         return loopBack(P, i);
     // 2.2 The successor's moment.
     if (!loops || P.lngLoopCount <= 0) {
         const double x =
             RescaleToPlayerTime(P.sngOverTaking, P.dblDuration, at.dur, m_settings.UseOldAlgorithm);
-        const bool byPosition = P.lngOverTakingIndex > 0 && at.cur + lead - x >= at.stop;
+        const bool byPosition = P.lngOverTakingIndex > 0 && at.cur + lead + at.ahead - x >= at.stop;
         const bool byTimer = Timer.Enabled(n) && Val(Timer.Tag(n)) == 0;
         if (byPosition || byTimer)
             return startSuccessor(P);
@@ -515,7 +538,14 @@ void SequencePlayer::startGapDelay(cPozycjaMP3& P) {
         Timer.Load(n);
         // A gap under half a millisecond rounds to no interval, and a timer
         // without one never ticks: the successor would never start.
-        Timer.SetInterval(n, std::max<std::int64_t>(1, RoundHalfEven(P.sngOverTaking * 1000.0)));
+        // The gap runs from the end as heard: a sound server tells of the
+        // end a little after it, so the time since the end the positions
+        // foretold is taken off, and the successor is started its output's
+        // delay early, so that the gap heard is the gap asked for.
+        const std::int64_t now = m_clock.milliseconds();
+        const std::int64_t late = std::clamp<std::int64_t>(now - m_endDueMs.value(n, now), 0, kEndNewsMaxMs);
+        Timer.SetInterval(n, std::max<std::int64_t>(
+                                 1, RoundHalfEven((P.sngOverTaking - followerDelay(P)) * 1000.0) - late));
         Timer.SetTag(n, QString::number(n));
         Timer.SetEnabled(n, true);
     }
@@ -569,8 +599,10 @@ void SequencePlayer::exitPath() {
         m_clock.cancel(m_passCall);
     m_passCall = 0;
     Timer.UnloadAll();
-    // Whatever way the run ends, nothing it started plays on or keeps its
-    // output open.
+    // Whatever way the run ends, nothing it started plays on. The graphs
+    // stay with their tracks, prerolled, so the next Play sounds as soon as
+    // this one did; only a graph whose media failed is let go, to be built
+    // afresh.
     for (const auto& weak : m_runTracks) {
         std::shared_ptr<cPozycjaMP3> t = weak.lock();
         if (!t)
@@ -584,9 +616,11 @@ void SequencePlayer::exitPath() {
             t->lngColNastepnikIndex = 0;
         }
         finishLook(*t);
-        t->ReleaseGraph();
+        if (t->MediaControl && t->MediaControl->failed())
+            t->ReleaseGraph();
     }
     m_runTracks.clear();
+    m_endDueMs.clear();
     markToDeleteAfter();
     blnPause = false;
     m_run.colPlayRun.reset();
@@ -601,10 +635,21 @@ void SequencePlayer::exitPath() {
 
 void SequencePlayer::Shutdown() {
     setTimer(false);
-    if (!m_busy)
+    if (m_busy) {
+        cmdStop_Click();
+        exitPath();
+    }
+    // The window or its project goes: the graphs kept for the next run, and
+    // the outputs they hold open, go with it.
+    if (!m_tracks())
         return;
-    cmdStop_Click();
-    exitPath();
+    cPozycjeMP3& all = tracks();
+    for (std::int32_t p = 1; p <= all.Count(); ++p) {
+        cPozycjaMP3& t = *all.Item(p);
+        if (t.MediaControl)
+            t.MediaControl->stop();
+        t.ReleaseGraph();
+    }
 }
 
 } // namespace kelbrin

@@ -15,12 +15,14 @@
 // positions, which a deletion shifts. Numbers are mapped to positions through
 // the collection whenever they are used, and nothing is cached across ticks.
 //
-// Every end of a run (all tracks done, stop, a graph that cannot be built,
-// the window going away) stops and releases the graphs the run built or
-// started, so no output stays open after it.
+// Every end of a run (all tracks done, stop, a graph that cannot be built)
+// stops the graphs the run built or started; they stay with their tracks
+// for the next run, and are released with the track, before a source file is
+// rewritten, after a change of output, or when the window goes away.
 
 #include "DelayTimerArray.h"
 
+#include <QHash>
 #include <QList>
 #include <cstdint>
 #include <functional>
@@ -75,7 +77,8 @@ public:
     void mnuPlay_All_Click();
     void mnuPlay_Marker_Click();
     void mnuPlay_Repeat_Click();
-    // Ends a run at once through its exit (the window is closing).
+    // Ends a run at once through its exit and lets go of every track's graph
+    // (the window is closing, or its project is replaced).
     void Shutdown();
     // Before a source file is rewritten: every unlocked track's graph is
     // stopped and released (a run then finds its tracks done), the pause is
@@ -120,7 +123,13 @@ private:
         double cur;
         double stop;
         double dur;
+        // Graph seconds before its moment that the track's successor (or
+        // loop target) must be started to be heard at that moment.
+        double ahead;
     };
+    // The start delay of the track that follows P next (its loop target or
+    // its chosen successor), real seconds; 0 for P itself.
+    double followerDelay(const cPozycjaMP3& P) const;
     // The steps of a pass for the run-list entry at index i; nothing when the
     // pass goes on to the next entry.
     std::optional<PassEnd> passEntry(std::int32_t i, double lead);
@@ -171,8 +180,11 @@ private:
     std::int32_t m_startTrack = 0;
     bool m_retry = false;
     std::int32_t m_deleteAfter = 0; // a marked track that left the run list, by number
-    // The tracks whose graphs this run built or started, released at its end.
+    // The tracks whose graphs this run built or started, stopped at its end.
     QList<std::weak_ptr<cPozycjaMP3>> m_runTracks;
+    // By track number: the clock time its range's end is heard, as the last
+    // pass that saw it playing foretold it.
+    QHash<std::int32_t, std::int64_t> m_endDueMs;
 };
 
 } // namespace kelbrin

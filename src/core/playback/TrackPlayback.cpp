@@ -45,7 +45,7 @@ void SequencePlayer::PlayTrack(std::int32_t position, bool notFirst) {
         if (T.blnZablokowany)
             return;
         try {
-            if (!T.HasGraph() || T.blnDeviceChanged) {
+            if (!T.HasGraph() || T.blnDeviceChanged || T.MediaControl->sourceChanged()) {
                 T.ReleaseGraph();
                 std::shared_ptr<PlaybackGraph> built = BuildPlaybackGraph(
                     m_outputs, T.strFileNameSource, T.strDevice, false, T.dblDuration);

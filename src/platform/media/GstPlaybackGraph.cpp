@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 
@@ -112,6 +113,27 @@ gint64 ParserLength(GstElement* pipeline, gint64 fileBytes) {
 
 GstElement* Make(const char* factory, const char* name) { return gst_element_factory_make(factory, name); }
 
+// What tells one output from another: the sink's kind and the device it opens.
+QString OutputKey(GstElement* sink) {
+    GstElementFactory* factory = gst_element_get_factory(sink);
+    QString key = QString::fromUtf8(factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "");
+    for (const char* property : {"device", "target-object"}) {
+        if (!g_object_class_find_property(G_OBJECT_GET_CLASS(sink), property))
+            continue;
+        gchar* value = nullptr;
+        g_object_get(sink, property, &value, nullptr);
+        key += QLatin1Char('|') + QString::fromUtf8(value ? value : "");
+        g_free(value);
+    }
+    return key;
+}
+
+// The start delays each output has shown lately. The median of the last few
+// is used: a start held up once by a busy machine does not move every later
+// successor.
+constexpr int kDelaySamples = 7;
+thread_local QHash<QString, QList<double>> outputDelays;
+
 } // namespace
 
 std::shared_ptr<GstPlaybackGraph> GstPlaybackGraph::Build(const QString& file, GstElement* sink,
@@ -192,12 +214,17 @@ QString GstPlaybackGraph::assemble(const QString& file, GstElement* sink, GstEle
             return QStringLiteral("a GStreamer element is missing");
         }
     }
-    g_object_set(source, "location", QFile::encodeName(QFileInfo(file).absoluteFilePath()).constData(), nullptr);
+    const QFileInfo info(file);
+    m_file = info.absoluteFilePath();
+    m_fileModified = info.lastModified();
+    m_fileSize = info.size();
+    g_object_set(source, "location", QFile::encodeName(m_file).constData(), nullptr);
     gst_util_set_object_arg(G_OBJECT(m_panorama), "method", "simple");
     gst_bin_add_many(GST_BIN(m_pipeline), source, decoder, convert, m_panorama, m_volumeElement, convertOut,
                      resample, sink, nullptr);
     gst_object_unref(sink); // the pipeline holds it now
     m_sink = sink;
+    m_outputKey = OutputKey(sink);
     m_bus = gst_pipeline_get_bus(GST_PIPELINE(m_pipeline));
 
     if (!gst_element_link(source, decoder) ||
@@ -319,6 +346,7 @@ void GstPlaybackGraph::readBus() {
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_EOS:
             m_ended = true;
+            m_drained = true;
             m_seekPending = false;
             break;
         case GST_MESSAGE_ERROR:
@@ -355,8 +383,14 @@ void GstPlaybackGraph::settle() {
         return;
     // The position, stop time and rate set while it prerolled take effect
     // in one seek; a graph left at its start with nothing changed needs none.
-    if (m_seekWanted) {
-        m_seekWanted = false;
+    const bool seekWanted = m_seekWanted;
+    m_seekWanted = false;
+    if (m_state == GraphState::Running && !m_ended && GST_IS_AUDIO_BASE_SINK(m_sink)) {
+        // Run before it was ready, it starts as a held graph does: its first
+        // sound then comes as late after the start as every later one, which
+        // is the delay the player allows for its successors.
+        reopenOutput(seekWanted ? m_lastPosition : 0.0);
+    } else if (seekWanted) {
         seekFrom(m_lastPosition);
     } else {
         applyPipelineState();
@@ -393,15 +427,19 @@ void GstPlaybackGraph::applyPipelineState() {
 
 void GstPlaybackGraph::run() {
     drainBus();
-    const bool held = m_state != GraphState::Running;
+    // A graph that played out to its end has let its output's stream drain;
+    // started again (a loop, a second run), it opens it afresh as a held one
+    // does: PipeWire's PulseAudio service stays silent on a drained stream
+    // that a flushing seek restarts.
+    const bool held = m_state != GraphState::Running || m_drained;
     m_state = GraphState::Running;
     if (held && m_prerolled && !m_ended && !m_failed && GST_IS_AUDIO_BASE_SINK(m_sink))
-        reopenOutput();
+        reopenOutput(m_seekPending ? m_seekTarget : currentPosition());
     else
         applyPipelineState();
 }
 
-void GstPlaybackGraph::reopenOutput() {
+void GstPlaybackGraph::reopenOutput(double from) {
     // A ring-buffer sink (PulseAudio's, also on PipeWire's PulseAudio
     // service) held prerolled goes on queueing its stream while it waits,
     // and is then heard as long after its start as it waited: a track
@@ -412,20 +450,25 @@ void GstPlaybackGraph::reopenOutput() {
     // stands (its heard position, so a resumed pause repeats nothing).
     // PipeWire's own sink queues nothing while prerolled, and taken down to
     // ready while prerolled it hangs: it is left alone.
-    const double from = m_seekPending ? m_seekTarget : currentPosition();
+    const gint64 runAt = g_get_monotonic_time();
+    m_drained = false;
     gst_element_set_state(m_sink, GST_STATE_READY);
     gst_element_set_state(m_sink, GST_STATE_PAUSED);
     seekFrom(from); // running: it seeks and sets the pipeline playing
+    m_runFrom = m_seekTarget;
+    m_runAtUs = runAt;
 }
 
 void GstPlaybackGraph::pause() {
     m_lastPosition = currentPosition();
+    m_runAtUs = 0;
     m_state = GraphState::Paused;
     applyPipelineState();
 }
 
 void GstPlaybackGraph::stop() {
     m_lastPosition = currentPosition();
+    m_runAtUs = 0;
     m_state = GraphState::Stopped;
     applyPipelineState();
 }
@@ -443,15 +486,50 @@ double GstPlaybackGraph::currentPosition() const {
         gint64 position = -1;
         // The sink answers for the pipeline, which would only ask its one
         // sink, through an iterator and a copy of the query, on every pass.
-        if (gst_element_query_position(m_sink, GST_FORMAT_TIME, &position) && position >= 0)
+        if (gst_element_query_position(m_sink, GST_FORMAT_TIME, &position) && position >= 0) {
             m_lastPosition = static_cast<double>(position) / GST_SECOND;
+            if (m_runAtUs)
+                noteOnset(m_lastPosition, now);
+        }
         m_positionReadUs = now;
     }
     return std::clamp(m_lastPosition, 0.0, m_stop);
 }
 
+void GstPlaybackGraph::noteOnset(double position, long long nowUs) const {
+    // The position moves once the first sample is heard; how far it has
+    // moved since gives that moment to well under a pass, whenever it is read.
+    constexpr double kMoved = 0.002;
+    if (m_state != GraphState::Running || position < m_runFrom + kMoved)
+        return;
+    const double heardAt = static_cast<double>(nowUs) / 1e6 - (position - m_runFrom) / m_rate;
+    const double delay = heardAt - static_cast<double>(m_runAtUs) / 1e6;
+    m_runAtUs = 0;
+    if (delay < 0 || delay > 1.0)
+        return; // not a start's delay: a seek or a stall came between
+    QList<double>& seen = outputDelays[m_outputKey];
+    seen.append(delay);
+    if (seen.size() > kDelaySamples)
+        seen.removeFirst();
+}
+
+bool GstPlaybackGraph::sourceChanged() const {
+    const QFileInfo now(m_file);
+    return !now.isFile() || now.size() != m_fileSize || now.lastModified() != m_fileModified;
+}
+
+double GstPlaybackGraph::startDelay() const {
+    const auto found = outputDelays.constFind(m_outputKey);
+    if (found == outputDelays.constEnd() || found->isEmpty())
+        return 0;
+    QList<double> sorted = *found;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
 void GstPlaybackGraph::seekFrom(double seconds) {
     drainBus();
+    m_runAtUs = 0; // a start's delay is measured only from an undisturbed start
     if (m_failed && !m_prerolled) {
         // It failed before it ever played: it stays at its end.
         m_lastPosition = std::clamp(seconds, 0.0, m_duration);

@@ -16,6 +16,7 @@
 
 #include "PlaybackGraph.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,8 @@ public:
 
     // True once a stream error stopped the graph (it then stays at its end).
     bool failed() const override;
+    double startDelay() const override;
+    bool sourceChanged() const override;
     // The factory names of every element in the pipeline, decodebin's
     // children included (to see which decoder and sink play).
     QStringList elementFactories() const;
@@ -92,10 +95,13 @@ private:
     void readBus();
     void settle();
     void seekFrom(double seconds);
-    // Starts the output's stream anew at the graph's position (see run()).
-    void reopenOutput();
+    // Starts the output's stream anew at `from` (see run()).
+    void reopenOutput(double from);
     void applyPipelineState();
     bool waitForPreroll() const;
+    // Learns the output's start delay from the first movement of the
+    // position after a start from held (see startDelay()).
+    void noteOnset(double position, long long nowUs) const;
 
     GstElement* m_pipeline = nullptr;
     GstElement* m_sink = nullptr; // held by the pipeline
@@ -113,6 +119,7 @@ private:
     // Changed while reading bus messages, which queries do too.
     mutable bool m_ended = false;      // the stop time has been reached
     mutable bool m_failed = false;
+    mutable bool m_drained = false;    // played out to its end since its output last opened
     mutable bool m_seekPending = false; // a seek while running has not settled yet
     mutable double m_lastPosition = 0;
     static constexpr long long kNeverRead = -(1LL << 62);
@@ -120,6 +127,12 @@ private:
     bool m_prerolled = true;   // false until a graph built without waiting has prerolled
     bool m_seekWanted = false; // a seek waits for the preroll
     double m_seekTarget = 0;
+    QString m_file;
+    QDateTime m_fileModified; // the file as the graph was built on it
+    qint64 m_fileSize = -1;
+    QString m_outputKey;           // which output's start delay this graph learns and uses
+    mutable long long m_runAtUs = 0;  // when a held graph was last run, until its sound was heard
+    double m_runFrom = 0;          // the position it was run from
 };
 
 } // namespace kelbrin

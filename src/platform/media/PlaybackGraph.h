@@ -60,6 +60,16 @@ public:
     // decode, a stream error): the graph then stands at its end, as if it
     // had finished.
     virtual bool failed() const { return false; }
+
+    // Real seconds from run() of a held graph to its first sample being
+    // heard, as this graph's output has shown it (0 where it cannot tell).
+    // The player starts a successor this much before its moment, so that
+    // what is heard keeps the schedule.
+    virtual double startDelay() const { return 0; }
+
+    // True once the file on disk is no longer the one the graph was built
+    // on (rewritten, replaced): a graph kept between runs is then built anew.
+    virtual bool sourceChanged() const { return false; }
 };
 
 // The linear gain of a volume in 1/100 dB: 10^(v/2000), and exactly 0 at

@@ -110,7 +110,8 @@ TEST_F(NullDeviceChain, AnOverlapStartsTheSecondTrackOnTimeInRealTime) {
     EXPECT_GE(apart, 600);
     EXPECT_NEAR(view.positionAtStart[2], 0.7, 0.1);
     EXPECT_EQ(view.runs, (QList<bool>{true, false}));
-    EXPECT_FALSE(tracks.Item(1)->MediaControl) << "released at the end of the run";
+    ASSERT_TRUE(tracks.Item(1)->MediaControl) << "kept for the next run";
+    EXPECT_EQ(tracks.Item(1)->MediaControl->state(), GraphState::Stopped);
 }
 
 // Fault mended: a gap shorter than half a millisecond (a project may hold

@@ -113,8 +113,8 @@ protected:
         }
         ADD_FAILURE() << "the run did not end";
     }
-    // The moment every track began to play, by number (graphs are released
-    // at the end of a run, so they are noted while it goes).
+    // The moment every track began to play, by number (a graph may be let go
+    // before the test looks, so they are noted while it goes).
     void recordStarts() {
         for (std::int32_t p = 1; p <= tracks.Count(); ++p) {
             auto t = tracks.Item(p);
@@ -137,12 +137,6 @@ protected:
                 for (const auto& e : g->eventsOf(FakePlaybackGraph::Op::Run))
                     at << e.ms;
         return at;
-    }
-    bool allGraphsReleased() const {
-        for (const auto& b : media->built)
-            if (!b.graph.expired())
-                return false;
-        return true;
     }
 
     VirtualClock clock{1000};

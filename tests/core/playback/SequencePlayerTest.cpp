@@ -184,14 +184,13 @@ TEST_F(PlayerTest, PlayStartsFromTheSelectedTrackOrEveryHeadTrack) {
     EXPECT_EQ(runTimes(b).size(), 1);
     EXPECT_EQ(runTimes(h).size(), 0);
 
-    kept.clear();
     player->mnuPlay_All_Click();
     EXPECT_FALSE(player->mnuPlay_MarkerEnabled);
     playToTheEnd();
     ASSERT_EQ(runTimes(a).size(), 1);
     ASSERT_EQ(runTimes(h).size(), 1);
     EXPECT_EQ(runTimes(a)[0], runTimes(h)[0]);
-    EXPECT_EQ(runTimes(b).size(), 1);
+    EXPECT_EQ(runTimes(b).size(), 2) << "once in each run, on the graph the first built";
 }
 
 TEST_F(PlayerTest, ATrackEndsWhenItsPositionPassesItsStopTime) {
@@ -307,15 +306,18 @@ TEST_F(PlayerTest, MarkerModeLeavesTheMarkerAloneAndPlaysOnlyTheLastPart) {
     clock.advance(20);
 }
 
-TEST_F(PlayerTest, EveryEndOfARunStopsAndReleasesItsGraphs) {
+TEST_F(PlayerTest, EveryEndOfARunStopsItsGraphsAndTheNextRunPlaysThem) {
     keepGraphs = false;
     auto a = add(1, 0, 1.0);
     auto b = add(2, 1, 1.0);
     link();
     playToTheEnd();
-    EXPECT_GE(media->built.size(), 2);
-    EXPECT_TRUE(allGraphsReleased());
-    EXPECT_FALSE(a->MediaControl);
+    const int built = media->built.size();
+    EXPECT_GE(built, 2);
+    ASSERT_TRUE(a->MediaControl) << "a graph lives as long as its track";
+    EXPECT_EQ(a->MediaControl->state(), GraphState::Stopped);
+    playToTheEnd();
+    EXPECT_EQ(media->built.size(), built) << "Play after the end builds nothing again";
 
     // A graph that cannot be built in the middle of a run ends it; what
     // already plays stops with it instead of playing on.
@@ -335,11 +337,8 @@ TEST_F(PlayerTest, EveryEndOfARunStopsAndReleasesItsGraphs) {
     EXPECT_FALSE(player->isRunning());
     ASSERT_FALSE(messages->shown.isEmpty());
     EXPECT_EQ(messages->shown.last().textNumber, 3162);
-    EXPECT_FALSE(b->MediaControl);
     ASSERT_TRUE(heldB);
     EXPECT_EQ(heldB->state(), GraphState::Stopped) << "the error exit stops what it started";
-    heldB.reset();
-    EXPECT_TRUE(allGraphsReleased());
     EXPECT_FALSE(b->blnPlayed);
 }
 
@@ -353,7 +352,8 @@ TEST_F(PlayerTest, AMissingSourceEndsTheRunWithItsMessage) {
     EXPECT_EQ(messages->shown[0].textNumber, 3025);
     EXPECT_TRUE(messages->shown[0].text.contains(b->strFileNameSource));
     EXPECT_FALSE(a->blnPlayed);
-    EXPECT_TRUE(allGraphsReleased());
+    ASSERT_TRUE(a->MediaControl) << "built before the missing file was met, it stays";
+    EXPECT_EQ(a->MediaControl->state(), GraphState::Stopped);
     EXPECT_EQ(view.runs, (QList<bool>{true, false}));
 }
 
