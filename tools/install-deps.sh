@@ -29,6 +29,9 @@ packages=(
   # a desktop's sound server, started privately by the playback tests and the
   # playback benchmark, and GStreamer's elements that play and record through it
   pulseaudio gstreamer1.0-pulseaudio
+  # the other server a desktop runs, PipeWire with its session manager and its
+  # PulseAudio service, its GStreamer elements, and pactl to make its null sink
+  pipewire wireplumber pipewire-pulse gstreamer1.0-pipewire pulseaudio-utils
   # desktop integration: the tools it runs and the checks of what it wrote
   desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
 )

@@ -1,26 +1,32 @@
 #pragma once
-// A PulseAudio server of the test's own, with one null sink, in a private
-// runtime folder and on a private session bus, so a test hears what a
-// desktop's sound server makes of the player without touching the user's.
-// While it runs, this process's sound clients reach it (PULSE_SERVER).
+// A sound server of the test's own, with one null sink, in a private runtime
+// folder and on a private session bus, so a test hears what a desktop's sound
+// server makes of the player without touching the user's. While it runs, this
+// process's sound clients reach it and nothing else (PULSE_SERVER for the
+// PulseAudio protocol, PIPEWIRE_REMOTE for PipeWire's own).
 //
-// The server is the real one a Debian desktop runs, PulseAudio. To check
-// another by hand (PipeWire's PulseAudio service, say), start it with a null
-// sink named kelbrin_test as its default sink and set
-// KELBRIN_TEST_PULSE_SERVER to its address: that server is used instead.
+// Two servers a Debian desktop runs: PulseAudio, or PipeWire with its
+// session manager and its PulseAudio service. To check another by hand, start
+// it with a null sink named kelbrin_test as its default sink and set
+// KELBRIN_TEST_PULSE_SERVER to its address: that server is used instead of a
+// private PulseAudio.
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 namespace kelbrin::test {
+
+enum class SoundServerKind { PulseAudio, PipeWire };
 
 class PrivateSoundServer {
 public:
     // Starts the bus and the server; on failure running() is false and
     // whyNot() says why (a missing program is a reason to skip, not a fault).
-    PrivateSoundServer();
+    explicit PrivateSoundServer(SoundServerKind kind = SoundServerKind::PulseAudio);
     ~PrivateSoundServer();
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
@@ -30,19 +36,36 @@ public:
     // The null sink, and the source that hears what it plays.
     static QString sinkName() { return QStringLiteral("kelbrin_test"); }
     static QString monitorName() { return sinkName() + QStringLiteral(".monitor"); }
-    // "pulseaudio 16.1", say: what answered.
+    // What the output list shows a user for the null sink.
+    static QString sinkDescription() { return QStringLiteral("Kelbrin Test Output"); }
+    // "pulseaudio 16.1" or "PipeWire 0.3.65", say: what answered.
     QString serverName() const { return m_serverName; }
 
 private:
     bool start();
     bool startBus();
-    bool startServer();
+    bool startPulseAudio();
+    bool startPipeWire();
+    // The pulse protocol's null sink arguments, one a word.
+    static QStringList nullSinkArguments();
+    // Starts `program` with the private environment, its output in `log`
+    // under the private folder; nullptr (and whyNot()) if it cannot.
+    QProcess* spawn(const QString& program, const QStringList& arguments, const QString& log);
+    // Waits until `socket` accepts a connection while `server` runs.
+    bool awaitSocket(QProcess& server, const QString& socket, const QString& who);
+    // Points this process's clients at the private sockets.
+    void reachFromHere(const QString& pulseSocket);
+    QProcessEnvironment environment() const;
+    QString path(const char* sub) const;
+    void stop();
 
+    SoundServerKind m_kind;
     QTemporaryDir m_dir;
     QProcess m_bus;
-    QProcess m_server;
+    std::vector<std::unique_ptr<QProcess>> m_servers; // in the order started
     QByteArray m_previousServer;
     QByteArray m_previousClientConfig;
+    QByteArray m_previousRemote;
     bool m_running = false;
     QString m_why;
     QString m_serverName;
