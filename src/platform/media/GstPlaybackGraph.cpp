@@ -134,6 +134,30 @@ QString OutputKey(GstElement* sink) {
 constexpr int kDelaySamples = 7;
 thread_local QHash<QString, QList<double>> outputDelays;
 
+// A sink's buffer pool hands out buffers of the server's size, and a
+// transform takes them unresized: the balance element (the first upstream of
+// the sink that is not passed through) sizes its work by its output and so
+// reads far past its input, crashing the player (pipewiresink's pool is 60 kB
+// where a decoded MP3 frame is 4.6 kB). Without a pool every element gets
+// buffers of its own output's size; a sink that wants its own memory copies.
+GstPadProbeReturn DropSinkPools(GstPad*, GstPadProbeInfo* info, gpointer) {
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (query && GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION && gst_query_is_writable(query)) {
+        while (gst_query_get_n_allocation_pools(query) > 0)
+            gst_query_remove_nth_allocation_pool(query, 0);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+void RefuseSinkPools(GstElement* sink) {
+    if (GstPad* pad = gst_element_get_static_pad(sink, "sink")) {
+        // After the sink has answered, before the asking element reads it.
+        gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM | GST_PAD_PROBE_TYPE_PULL),
+                          DropSinkPools, nullptr, nullptr);
+        gst_object_unref(pad);
+    }
+}
+
 } // namespace
 
 std::shared_ptr<GstPlaybackGraph> GstPlaybackGraph::Build(const QString& file, GstElement* sink,
@@ -225,6 +249,7 @@ QString GstPlaybackGraph::assemble(const QString& file, GstElement* sink, GstEle
     gst_object_unref(sink); // the pipeline holds it now
     m_sink = sink;
     m_outputKey = OutputKey(sink);
+    RefuseSinkPools(sink);
     m_bus = gst_pipeline_get_bus(GST_PIPELINE(m_pipeline));
 
     if (!gst_element_link(source, decoder) ||
