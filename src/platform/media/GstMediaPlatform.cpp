@@ -1,5 +1,6 @@
 #include "GstMediaPlatform.h"
 
+#include "GstOutputList.h"
 #include "GstSetup.h"
 
 #include <gst/gst.h>
@@ -7,30 +8,6 @@
 namespace kelbrin {
 
 namespace {
-
-// Runs `visit` on every audio output device until it returns true.
-template <typename Visit> void ForEachOutputDevice(Visit visit) {
-    GstDeviceMonitor* monitor = gst_device_monitor_new();
-    GstCaps* caps = gst_caps_new_empty_simple("audio/x-raw");
-    gst_device_monitor_add_filter(monitor, "Audio/Sink", caps);
-    gst_caps_unref(caps);
-    if (gst_device_monitor_start(monitor)) {
-        GList* devices = gst_device_monitor_get_devices(monitor);
-        bool done = false;
-        for (GList* it = devices; it && !done; it = it->next)
-            done = visit(GST_DEVICE(it->data));
-        g_list_free_full(devices, gst_object_unref);
-        gst_device_monitor_stop(monitor);
-    }
-    gst_object_unref(monitor);
-}
-
-QString DisplayName(GstDevice* device) {
-    gchar* name = gst_device_get_display_name(device);
-    const QString text = QString::fromUtf8(name ? name : "");
-    g_free(name);
-    return text;
-}
 
 // A sink that could open its device, closed again; nullptr otherwise.
 GstElement* Openable(GstElement* sink) {
@@ -58,14 +35,9 @@ GstElement* DefaultSink() {
 } // namespace
 
 QStringList GstMediaPlatform::outputDeviceNames() {
-    QStringList names;
     if (!EnsureGstreamer())
-        return names;
-    ForEachOutputDevice([&](GstDevice* device) {
-        names.append(DisplayName(device));
-        return false;
-    });
-    return names;
+        return {};
+    return GstOutputList().names();
 }
 
 GstElement* GstMediaPlatform::CreateSink(const QString& device) {
@@ -79,14 +51,11 @@ GstElement* GstMediaPlatform::CreateSink(const QString& device) {
     }
     if (device.trimmed().isEmpty() || device == kDefaultOutputName)
         return DefaultSink();
-    GstElement* sink = nullptr;
-    ForEachOutputDevice([&](GstDevice* candidate) {
-        if (DisplayName(candidate) != device)
-            return false;
-        sink = Openable(gst_device_create_element(candidate, "output"));
-        return sink != nullptr;
-    });
-    return sink;
+    const GstOutputList outputs;
+    for (GstDevice* candidate : outputs.candidates(device))
+        if (GstElement* sink = Openable(gst_device_create_element(candidate, "output")))
+            return sink;
+    return nullptr;
 }
 
 std::shared_ptr<GstPlaybackGraph> GstMediaPlatform::createGstGraph(const QString& file, const QString& device,

@@ -1,10 +1,10 @@
 #pragma once
 // The audio output platform on GStreamer.
 //
-// Outputs: the device monitor's "Audio/Sink" devices by display name; the
-// default output is the sound server's sink (pulsesink) when one answers,
-// else ALSA's "default" device; "null" is a fakesink that keeps real time
-// (sync=true). autoaudiosink is never used: it falls back to a fake sink
+// Outputs: the device monitor's "Audio/Sink" devices as GstOutputList names
+// them; the default output is the sound server's sink (pulsesink) when one
+// answers, else ALSA's "default" device; "null" is a fakesink that keeps real
+// time (sync=true). autoaudiosink is never used: it falls back to a fake sink
 // without a word, and a graph that plays nothing must fail instead.
 
 #include "GstPlaybackGraph.h"
