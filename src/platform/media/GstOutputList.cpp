@@ -23,6 +23,7 @@ struct Seen {
     QString description;
     QString node;       // the server's name of the sink; empty if unknown
     bool pulse = false; // reached through the PulseAudio protocol
+    bool pipewire = false; // PipeWire's own sink element
 };
 
 // The element a device makes tells its provider; pulsesink's "device" is the
@@ -34,6 +35,7 @@ Seen Inspect(GstDevice* device) {
         gst_object_ref_sink(element);
         GstElementFactory* factory = gst_element_get_factory(element);
         seen.pulse = factory && std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") == 0;
+        seen.pipewire = factory && std::strcmp(GST_OBJECT_NAME(factory), "pipewiresink") == 0;
         if (seen.pulse) {
             gchar* sink = nullptr;
             g_object_get(element, "device", &sink, nullptr);
@@ -75,8 +77,12 @@ GstOutputList::GstOutputList() {
             throughPulse.insert(s.node);
     QHash<QString, int> sharing; // outputs so far under each display name
     for (const Seen& s : all) {
-        if (!s.pulse && !s.node.isEmpty() && throughPulse.contains(s.node)) {
-            gst_object_unref(s.device); // the same node, listed through pulse
+        // The same node listed through pulse is that one. PipeWire's own sink
+        // element (0.3.65) crashes the player when its graph is let go, so
+        // an output only it offers is not offered at all: the default output
+        // still reaches PipeWire through its ALSA or PulseAudio service.
+        if (s.pipewire || (!s.pulse && !s.node.isEmpty() && throughPulse.contains(s.node))) {
+            gst_object_unref(s.device);
             continue;
         }
         const int before = sharing[s.description]++;

@@ -6,6 +6,7 @@
 // provider (pipewiresink) and through its PulseAudio service (pulsesink),
 // under one display name; the two are one server node (one node name) and
 // are listed once, as the pulsesink the rest of the player is tuned for.
+// PipeWire's own sink element is never offered: it crashes as its graph goes.
 // Different outputs sharing a display name keep it for the first of them;
 // the others get their node name after it. A plain display name stored
 // before still finds the output it found then: the first with that name.

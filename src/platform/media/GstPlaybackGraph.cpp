@@ -132,6 +132,10 @@ QString OutputKey(GstElement* sink) {
 // is used: a start held up once by a busy machine does not move every later
 // successor.
 constexpr int kDelaySamples = 7;
+// Until an output has shown its delay: between PulseAudio's few milliseconds
+// and the quantum of PipeWire's service (about 25 ms), so either is met
+// within half the difference.
+constexpr double kUnlearnedDelay = 0.015;
 thread_local QHash<QString, QList<double>> outputDelays;
 
 // A sink's buffer pool hands out buffers of the server's size, and a
@@ -411,10 +415,11 @@ void GstPlaybackGraph::settle() {
     const bool seekWanted = m_seekWanted;
     m_seekWanted = false;
     if (m_state == GraphState::Running && !m_ended && GST_IS_AUDIO_BASE_SINK(m_sink)) {
-        // Run before it was ready, it starts as a held graph does: its first
-        // sound then comes as late after the start as every later one, which
-        // is the delay the player allows for its successors.
+        // Run before it was ready, it starts as a held graph does, on a
+        // stream of its own start. Its delay is not learned: the other
+        // graphs of the run preroll beside it and hold it up.
         reopenOutput(seekWanted ? m_lastPosition : 0.0);
+        m_runAtUs = 0;
     } else if (seekWanted) {
         seekFrom(m_lastPosition);
     } else {
@@ -546,7 +551,7 @@ bool GstPlaybackGraph::sourceChanged() const {
 double GstPlaybackGraph::startDelay() const {
     const auto found = outputDelays.constFind(m_outputKey);
     if (found == outputDelays.constEnd() || found->isEmpty())
-        return 0;
+        return kUnlearnedDelay;
     QList<double> sorted = *found;
     std::sort(sorted.begin(), sorted.end());
     return sorted[sorted.size() / 2];

@@ -1,11 +1,11 @@
-// Chains of tone tracks played through a real sound server (a PulseAudio of
-// the test's own with a null sink), on GStreamer graphs and the system clock.
-// What the sink's monitor records is what a desktop hears: each track's
-// first sound must follow the moment the player starts it by the same
-// latency, however long the run has lasted.
-#include "core/app/MessageService.h"
+// Chains of tone tracks played through the sound servers a Debian desktop
+// runs, each of the test's own with a null sink: PulseAudio, and PipeWire
+// with WirePlumber and its PulseAudio service. Real GStreamer graphs on the
+// system clock; what the sink's monitor records is what a desktop hears.
+// Every successor must sound at its planned moment against its predecessor's
+// heard sound: an overlap and the lead time before the predecessor's end,
+// a gap after it.
 #include "core/app/ProgramObjects.h"
-#include "core/app/TextCatalog.h"
 #include "core/document/cPozycjeMP3.h"
 #include "core/editor/PlayRun.h"
 #include "core/editor/TrackGraph.h"
@@ -13,48 +13,41 @@
 #include "core/playback/SequencePlayer.h"
 #include "platform/media/Clock.h"
 #include "platform/media/MediaPlatform.h"
-#include "platform/settings/MemorySettingsStore.h"
 #include "MonitorRecording.h"
 #include "support/ChainPlayerState.h"
 #include "support/PrivateSoundServer.h"
-#include "support/ProgramState.h"
-#include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 using namespace kelbrin;
+using test::SoundServerKind;
 
 namespace {
 
-constexpr int kRate = 44100;
-// One source of five three-second tones; track i plays tone i from 0.5 s
-// into its stretch for two seconds, so every track is told apart by ear.
+// One source of five tones, each 4.5 s; track i plays tone i mod 5 from a
+// quarter second into its stretch, so neighbours are told apart by ear.
 constexpr double kTones[] = {400, 600, 900, 1300, 1900};
-constexpr double kSegment = 3.0;
-constexpr double kTrackLength = 2.0;
-// The margins hold with twice as many busy threads as cores beside the run
-// (a sanitizer build among them), where the graphs' threads wait for a core:
-// measured so, starts spread to 0.24 s, a step from its predecessor missed
-// its plan by 0.1 s and a run's first sound came 0.35 s after Play. The
-// speed of Play to the first sound is the benchmark's to hold; here it only
-// has to come.
-// Same latency for every start within this; the heard length within this.
-constexpr double kLatencySpread = 0.35;
-constexpr double kLengthSlack = 0.08;
-// Play to the first sound of a run.
+constexpr double kSegment = 4.5;
+constexpr double kShort = 2.0;
+// The lead time a desktop's settings give ("150").
+constexpr double kLead = 0.15;
+// A successor's first sound against its plan. The tone finder places every
+// onset by the same rule, so steps between onsets carry no bias of its own.
+constexpr double kPlanSlack = 0.03;
+// A heard end is found a little late, by about half the finder's window.
+constexpr double kEndSlack = 0.02;
+constexpr double kLengthSlack = 0.05;
+// Play to a run's first sound. The speed is the benchmark's to hold; here it
+// only has to come.
 constexpr double kFirstSoundLimit = 1.0;
-// A successor's sound after its predecessor's, against the chain's plan.
-constexpr double kStepSlack = 0.3;
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -76,56 +69,54 @@ public:
     std::vector<std::pair<std::int32_t, double>> starts;
 };
 
-class SoundServerChain : public ::testing::Test {
+QString MakeTones() {
+    const QString dir = test::MakeTempDir(QStringLiteral("tones"));
+    QStringList parts;
+    for (double hz : kTones) {
+        const QString part = dir + QStringLiteral("/%1.wav").arg(hz);
+        QProcess::execute(QStringLiteral("sox"),
+                          {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                           QStringLiteral("2"), part, QStringLiteral("synth"), QString::number(kSegment),
+                           QStringLiteral("sine"), QString::number(hz), QStringLiteral("vol"), QStringLiteral("0.5")});
+        parts << part;
+    }
+    const QString wav = dir + QStringLiteral("/tones.wav");
+    QProcess::execute(QStringLiteral("sox"), QStringList(parts) << wav);
+    const QString mp3 = dir + QStringLiteral("/tones.mp3");
+    QProcess::execute(QStringLiteral("lame"),
+                      {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, mp3});
+    return mp3;
+}
+
+class SoundServerChain : public ::testing::TestWithParam<SoundServerKind> {
 protected:
-    static void SetUpTestSuite() {
-        server = new test::PrivateSoundServer;
-        if (!server->running())
-            return;
-        const QString dir = test::MakeTempDir(QStringLiteral("tones"));
-        QStringList parts;
-        for (double hz : kTones) {
-            const QString part = dir + QStringLiteral("/%1.wav").arg(hz);
-            QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
-                                                      QStringLiteral("-c"), QStringLiteral("2"), part,
-                                                      QStringLiteral("synth"), QString::number(kSegment),
-                                                      QStringLiteral("sine"), QString::number(hz),
-                                                      QStringLiteral("vol"), QStringLiteral("0.5")});
-            parts << part;
-        }
-        const QString wav = dir + QStringLiteral("/tones.wav");
-        QProcess::execute(QStringLiteral("sox"), QStringList(parts) << wav);
-        source = dir + QStringLiteral("/tones.mp3");
-        QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"),
-                                                   wav, source});
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { source = MakeTones(); }
     void SetUp() override {
+        server = std::make_unique<test::PrivateSoundServer>(GetParam());
         if (!server->running())
-            GTEST_SKIP() << "no sound server could start here: " << server->whyNot().toStdString();
+            GTEST_SKIP() << "the sound server cannot start here: " << server->whyNot().toStdString();
         ASSERT_TRUE(QFileInfo::exists(source)) << "sox and lame make the tones";
         ASSERT_TRUE(monitor.start(test::PrivateSoundServer::monitorName())) << monitor.whyNot().toStdString();
+        Program().settings.OverTakeSeconds = kLead;
     }
 
-    // Track `number` plays tone `tone` through the sound server's sink.
-    std::shared_ptr<cPozycjaMP3> add(std::int32_t number, int tone, std::int32_t pred, float overtake) {
+    // Track `number` plays tone `tone` for `length` seconds on `device`.
+    std::shared_ptr<cPozycjaMP3> add(std::int32_t number, std::int32_t pred, float overtake, double length = kShort,
+                                     const QString& device = kDefaultOutputName) {
         auto t = std::make_shared<cPozycjaMP3>();
+        const int tone = (number - 1) % int(std::size(kTones));
         t->lngNrPozycji = number;
         t->lngTrack = pred;
         t->strFileNameSource = source;
-        // The desktop's default output; KELBRIN_TEST_OUTPUT names another
-        // (a device of the output list) to check it by hand.
-        t->strDevice = qEnvironmentVariable("KELBRIN_TEST_OUTPUT", kDefaultOutputName);
+        t->strDevice = device;
         t->dblDuration = kSegment * std::size(kTones);
-        const double from = tone * kSegment + 0.5;
-        t->lngPoczatek_S = static_cast<std::int32_t>(from);
-        t->lngPoczatek_SS = static_cast<std::int32_t>(std::lround((from - std::floor(from)) * 1000));
-        const double to = from + kTrackLength;
-        t->lngKoniec_S = static_cast<std::int32_t>(to);
-        t->lngKoniec_SS = static_cast<std::int32_t>(std::lround((to - std::floor(to)) * 1000));
+        const auto at = [](double seconds, std::int32_t& s, std::int32_t& ms) {
+            s = static_cast<std::int32_t>(seconds);
+            ms = static_cast<std::int32_t>(std::lround((seconds - std::floor(seconds)) * 1000));
+        };
+        const double from = tone * kSegment + 0.25;
+        at(from, t->lngPoczatek_S, t->lngPoczatek_SS);
+        at(from + length, t->lngKoniec_S, t->lngKoniec_SS);
         t->sngOvertake = overtake;
         tracks.Add(t);
         toneOf[number] = kTones[tone];
@@ -138,6 +129,7 @@ protected:
     }
     // Plays from track 1 until the run ends; `during` is asked on every turn.
     template <typename During> void play(During during) {
+        playClicked = SteadySeconds();
         player->cmdPlay_Click();
         // The bound only catches a run that never ends.
         QElapsedTimer waited;
@@ -147,15 +139,18 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         EXPECT_FALSE(player->isRunning()) << "the run did not end";
-        // The monitor has recorded the last sound once it has recorded past
-        // the run's end by more than a sink's latency.
-        const double ended = SteadySeconds();
-        waited.restart();
-        while (monitor.heardUntil() < ended + 0.5 && waited.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        awaitHeard(SteadySeconds());
     }
     void play() {
         play([] {});
+    }
+    // The monitor has recorded what sounded until `moment` once it has
+    // recorded past it by more than a sink's latency.
+    void awaitHeard(double moment) {
+        QElapsedTimer waited;
+        waited.start();
+        while (monitor.heardUntil() < moment + 0.5 && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
     struct Heard {
@@ -185,90 +180,71 @@ protected:
             }
             all.push_back(h);
         }
-        if (qEnvironmentVariableIsSet("KELBRIN_TEST_SHOW_HEARD")) {
-            for (const auto& [hz, list] : stretches.asKeyValueRange()) {
-                std::string text;
-                for (const auto& [from, to] : list)
-                    text += " [" + std::to_string(from) + " " + std::to_string(to) + "]";
-                std::printf("%g Hz:%s\n", hz, text.c_str());
-            }
+        if (qEnvironmentVariableIsSet("KELBRIN_TEST_SHOW_HEARD"))
             for (const Heard& h : all)
                 std::printf("track %d started %f heard %f for %f\n", h.track, h.started, h.onset, h.length);
-        }
         return all;
     }
-    // Every start of a run heard. The run's first is heard within the time
-    // Play may take to its first sound: its graph is still prerolling as it
-    // starts (slower in a sanitizer build). Every later start, the starts this
-    // is about, is heard after one latency.
-    void expectOneLatency(const std::vector<Heard>& all) {
+    // Every start heard, the run's first soon after Play.
+    void expectAllHeard(const std::vector<Heard>& all) {
         ASSERT_FALSE(all.empty());
-        double low = 1e9, high = -1e9;
-        for (size_t i = 0; i < all.size(); ++i) {
-            const Heard& h = all[i];
+        for (const Heard& h : all)
             ASSERT_GE(h.onset, 0) << "track " << h.track << " started at " << h.started << " was never heard";
-            const double latency = h.onset - h.started;
-            if (i == 0) {
-                EXPECT_LT(latency, kFirstSoundLimit) << "the run's first track heard late";
-                continue;
-            }
-            low = std::min(low, latency);
-            high = std::max(high, latency);
-            EXPECT_LT(latency, 1.0) << "track " << h.track << " heard late";
-        }
-        EXPECT_LT(high - low, kLatencySpread) << "the starts were heard " << low << " to " << high << " s after them";
+        EXPECT_LT(all[0].onset - playClicked, kFirstSoundLimit) << "the run's first track heard late";
+    }
+    // `b` is heard `plan` seconds after `a` was first heard.
+    static void expectStep(const Heard& a, const Heard& b, double plan, double slack = kPlanSlack) {
+        EXPECT_NEAR(b.onset - a.onset, plan, slack) << "track " << b.track << " after track " << a.track;
     }
 
-    static inline test::PrivateSoundServer* server = nullptr;
-    static inline QString source;
-    test::ChainPlayerState state; // first: the program state outlives the tracks
+    std::unique_ptr<test::PrivateSoundServer> server; // first: outlives the graphs
+    test::ChainPlayerState state;                    // before the tracks: outlives them
     MonitorRecording monitor;
-    test::ScriptedMessages* messages = state.messages;
     cPozycjeMP3 tracks;
     PlayRunState run;
     StartsView view;
     SystemClock clock;
     QHash<std::int32_t, double> toneOf;
     std::unique_ptr<SequencePlayer> player;
+    double playClicked = 0;
+    static inline QString source;
 };
 
-TEST_F(SoundServerChain, OverlapStraightOnAndGapAreHeardOnTimeInEveryRunOfTheEditor) {
-    add(1, 0, 0, 0);
-    add(2, 1, 1, -0.5f); // half a second over the end of 1
-    add(3, 2, 2, 0);     // straight on
-    add(4, 3, 3, 0.7f);  // after a gap
+TEST_P(SoundServerChain, OverlapStraightOnAndGapFollowTheHeardPredecessorInEveryRun) {
+    add(1, 0, 0);
+    add(2, 1, -0.5f); // half a second over the end of 1
+    add(3, 2, 0);     // straight on
+    add(4, 3, 0.8f);  // after a gap
     makePlayer();
     play();
-    EXPECT_TRUE(messages->shown.isEmpty());
-    std::vector<Heard> first = heard();
+    EXPECT_TRUE(state.messages->shown.isEmpty());
+    const std::vector<Heard> first = heard();
     ASSERT_EQ(first.size(), 4u);
-    expectOneLatency(first);
+    expectAllHeard(first);
     for (const Heard& h : first)
-        EXPECT_NEAR(h.length, kTrackLength, kLengthSlack) << "track " << h.track;
-    // Where each falls from its predecessor's sound: overlap, straight, gap
-    // (the player's pass and the sink's latency may add to each).
-    EXPECT_NEAR(first[1].onset - first[0].onset, 1.5, kStepSlack);
-    EXPECT_NEAR(first[2].onset - first[1].onset, 2.0, kStepSlack);
-    EXPECT_NEAR(first[3].onset - first[2].onset, 2.7, kStepSlack);
+        EXPECT_NEAR(h.length, kShort, kLengthSlack) << "track " << h.track;
+    expectStep(first[0], first[1], kShort - 0.5 - kLead);
+    expectStep(first[1], first[2], kShort - kLead);
+    expectStep(first[2], first[3], kShort + 0.8);
 
     // A second run in the same editor, left with Next a second into track 1:
-    // track 2, prerolled at the run's start, is heard at once.
+    // track 2 follows the end Next gave track 1, the rest keep their plan.
     view.starts.clear();
     play([&] {
         if (view.starts.size() == 1 && SteadySeconds() - view.starts[0].second > 1.0)
             player->cmdNext_Click();
     });
-    std::vector<Heard> second = heard();
-    ASSERT_GE(second.size(), 2u);
-    EXPECT_EQ(second[1].track, 2);
-    expectOneLatency(second);
-    EXPECT_NEAR(second[0].onset + second[0].length, second[1].onset, kStepSlack) << "track 1 ends at Next";
-    EXPECT_NEAR(second[1].length, kTrackLength, kLengthSlack);
+    const std::vector<Heard> second = heard();
+    ASSERT_EQ(second.size(), 4u);
+    expectAllHeard(second);
+    EXPECT_NEAR(second[1].onset, second[0].onset + second[0].length, kPlanSlack + kEndSlack) << "track 1 ends at Next";
+    expectStep(second[1], second[2], kShort - kLead);
+    expectStep(second[2], second[3], kShort + 0.8);
 }
 
-TEST_F(SoundServerChain, ALoopRepeatsAndAResumedPauseAreHeardOnTime) {
-    add(1, 0, 0, 0);
-    auto back = add(2, 1, 1, 0);
+TEST_P(SoundServerChain, ALoopRepeatAndTheTrackAfterAResumedPauseKeepTheirPlan) {
+    add(1, 0, 0);
+    auto back = add(2, 1, 0);
     back->lngLoopTrack = 1; // 1, 2, then 1 and 2 again
     back->lngLoopCount = back->lngLoopCountBackup = 1;
     makePlayer();
@@ -285,15 +261,87 @@ TEST_F(SoundServerChain, ALoopRepeatsAndAResumedPauseAreHeardOnTime) {
             resumed = true;
         }
     });
-    EXPECT_TRUE(messages->shown.isEmpty());
+    EXPECT_TRUE(state.messages->shown.isEmpty());
     ASSERT_TRUE(resumed);
-    std::vector<Heard> all = heard();
+    const std::vector<Heard> all = heard();
     ASSERT_EQ(all.size(), 5u) << "1, 2, 1, 1 resumed, 2";
     EXPECT_EQ(all[2].track, 1);
     EXPECT_EQ(all[3].track, 1);
-    expectOneLatency(all);
-    EXPECT_NEAR(all[2].length + all[3].length, kTrackLength, 2 * kLengthSlack) << "the pause loses and repeats nothing";
-    EXPECT_NEAR(all[4].length, kTrackLength, kLengthSlack);
+    expectAllHeard(all);
+    expectStep(all[0], all[1], kShort - kLead);
+    expectStep(all[1], all[2], kShort - kLead); // the loop's repeat
+    EXPECT_NEAR(all[2].length + all[3].length, kShort, 2 * kLengthSlack) << "the pause loses and repeats nothing";
+    EXPECT_NEAR(all[4].onset - (all[3].onset + all[3].length), -kLead, kPlanSlack + kEndSlack)
+        << "track 2 after the resumed track 1";
 }
+
+TEST_P(SoundServerChain, TenTracksOfFourSecondsPlayWithoutDrift) {
+    constexpr int kCount = 10;
+    constexpr double kLength = 4.0;
+    for (int n = 1; n <= kCount; ++n)
+        add(n, n - 1, 0, kLength);
+    makePlayer();
+    play();
+    EXPECT_TRUE(state.messages->shown.isEmpty());
+    const std::vector<Heard> all = heard();
+    ASSERT_EQ(all.size(), size_t(kCount));
+    expectAllHeard(all);
+    for (int i = 1; i < kCount; ++i)
+        expectStep(all[i - 1], all[i], kLength - kLead);
+    expectStep(all[0], all[kCount - 1], (kCount - 1) * (kLength - kLead)); // no drift
+}
+
+TEST_P(SoundServerChain, PlayAfterStopSoundsAsSoonAsTheFirstPlay) {
+    // A project of thirty tracks: every graph is built at the first Play.
+    for (int n = 1; n <= 30; ++n)
+        add(n, n - 1, 0);
+    makePlayer();
+    const auto firstSound = [&] {
+        view.starts.clear();
+        playClicked = SteadySeconds();
+        player->cmdPlay_Click();
+        QElapsedTimer waited;
+        waited.start();
+        // Track 1 sounds for a second, then Stop.
+        while ((view.starts.empty() || SteadySeconds() - view.starts[0].second < 1.0) && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        player->cmdStop_Click();
+        while (player->isRunning() && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        awaitHeard(SteadySeconds());
+        const std::vector<Heard> all = heard();
+        return all.empty() || all[0].onset < 0 ? 1e9 : all[0].onset - playClicked;
+    };
+    const double first = firstSound();
+    const double again = firstSound();
+    ASSERT_LT(first, kFirstSoundLimit);
+    EXPECT_LT(again, first + kPlanSlack) << "Play after Stop";
+}
+
+// With an output of each track's own, the tracks play on the sink as the
+// output list names it: listed once, under the name the desktop gives it.
+// PipeWire's sink, offered through its own provider too, crashed the player.
+TEST_P(SoundServerChain, EveryTrackOnTheListedNameOfTheSinkIsHeard) {
+    const QString name = test::PrivateSoundServer::sinkDescription();
+    const QStringList listed = Media().outputDeviceNames();
+    EXPECT_EQ(listed.filter(name).size(), 1) << "the output list: " << listed.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(listed.contains(name)) << "the output list: " << listed.join(QStringLiteral(", ")).toStdString();
+    for (int n = 1; n <= 5; ++n)
+        add(n, n - 1, 0, kShort, name);
+    makePlayer();
+    play();
+    EXPECT_TRUE(state.messages->shown.isEmpty());
+    const std::vector<Heard> all = heard();
+    ASSERT_EQ(all.size(), 5u);
+    expectAllHeard(all);
+    for (const Heard& h : all)
+        EXPECT_NEAR(h.length, kShort, kLengthSlack) << "track " << h.track << " on " << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SoundServerChain,
+                         ::testing::Values(SoundServerKind::PulseAudio, SoundServerKind::PipeWire),
+                         [](const auto& param) {
+                             return param.param == SoundServerKind::PipeWire ? "PipeWire" : "PulseAudio";
+                         });
 
 } // namespace
