@@ -53,7 +53,8 @@ int SystemClock::callAfter(qint64 delayMs, std::function<void()> callback) {
     // Asked on another thread than the clock's, or where no event loop can
     // run, the call could never come: a caller that waits for it would wait
     // for ever, so that is a fault to be seen at once.
-    const int timer = d->thread() == QThread::currentThread() ? d->startTimer(ms) : 0;
+    // Precise: the player starts successors by these calls, to the millisecond.
+    const int timer = d->thread() == QThread::currentThread() ? d->startTimer(ms, Qt::PreciseTimer) : 0;
     if (timer == 0) {
         qCritical("SystemClock::callAfter: no timer could be started on this thread; the call will not run");
         Q_ASSERT_X(false, "SystemClock::callAfter", "no timer could be started: wrong thread or no event loop");

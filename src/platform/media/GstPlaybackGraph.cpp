@@ -487,6 +487,7 @@ void GstPlaybackGraph::reopenOutput(double from) {
     seekFrom(from); // running: it seeks and sets the pipeline playing
     m_runFrom = m_seekTarget;
     m_runAtUs = runAt;
+    m_heardAtSamples.clear();
 }
 
 void GstPlaybackGraph::pause() {
@@ -527,16 +528,30 @@ double GstPlaybackGraph::currentPosition() const {
 }
 
 void GstPlaybackGraph::noteOnset(double position, long long nowUs) const {
-    // The position moves once the first sample is heard; how far it has
-    // moved since gives that moment to well under a pass, whenever it is read.
-    constexpr double kMoved = 0.002;
-    if (m_state != GraphState::Running || position < m_runFrom + kMoved)
+    // Each read of a playing stream's position gives the moment its start
+    // was heard: now, less the time it has played since. The first reads
+    // are left out: a stream's position settles over its first moments
+    // (PipeWire's service reports it running behind by more later than at
+    // its start), and the moments the player plans by are read later on.
+    // The median of the reads of the next ¾ second is the delay learned.
+    constexpr double kSettle = 0.25, kWindow = 1.0;
+    if (m_state != GraphState::Running)
         return;
-    const double heardAt = static_cast<double>(nowUs) / 1e6 - (position - m_runFrom) / m_rate;
-    const double delay = heardAt - static_cast<double>(m_runAtUs) / 1e6;
+    const double played = (position - m_runFrom) / m_rate;
+    const double window = std::min(kWindow, (m_stop - m_runFrom) / m_rate * 0.8);
+    if (played >= kSettle && played <= window)
+        m_heardAtSamples.append(static_cast<double>(nowUs) / 1e6 - played);
+    if (played <= window && position < m_stop)
+        return;
+    const double runAt = static_cast<double>(m_runAtUs) / 1e6;
     m_runAtUs = 0;
+    QList<double> heard = std::exchange(m_heardAtSamples, {});
+    if (heard.size() < 3)
+        return; // too few reads to tell (a short range, a stalled machine)
+    std::sort(heard.begin(), heard.end());
+    const double delay = heard[heard.size() / 2] - runAt;
     if (delay < 0 || delay > 1.0)
-        return; // not a start's delay: a seek or a stall came between
+        return; // not a start's delay: a stall came between
     QList<double>& seen = outputDelays[m_outputKey];
     seen.append(delay);
     if (seen.size() > kDelaySamples)

@@ -99,8 +99,8 @@ private:
     void reopenOutput(double from);
     void applyPipelineState();
     bool waitForPreroll() const;
-    // Learns the output's start delay from the first movement of the
-    // position after a start from held (see startDelay()).
+    // Learns the output's start delay from the position's reads after a
+    // start from held (see startDelay()).
     void noteOnset(double position, long long nowUs) const;
 
     GstElement* m_pipeline = nullptr;
@@ -131,7 +131,8 @@ private:
     QDateTime m_fileModified; // the file as the graph was built on it
     qint64 m_fileSize = -1;
     QString m_outputKey;           // which output's start delay this graph learns and uses
-    mutable long long m_runAtUs = 0;  // when a held graph was last run, until its sound was heard
+    mutable long long m_runAtUs = 0;  // when a held graph was last run, until its delay is learned
+    mutable QList<double> m_heardAtSamples; // when its start was heard, as each read since tells
     double m_runFrom = 0;          // the position it was run from
 };
 

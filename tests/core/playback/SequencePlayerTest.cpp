@@ -159,6 +159,26 @@ TEST_F(PlayerTest, AGapIsMeasuredByTheDelayTimerAndTheSuccessorStartsAtItsBegin)
     EXPECT_EQ(view.looks.value(1), PlayLook::Idle);
 }
 
+// Fault mended: a successor was heard its output's start delay after its
+// moment (a new stream on PipeWire's PulseAudio service: some 25 ms a step,
+// added up along a chain). It is started that much early; a gap is
+// shortened by it, and a loop's repeat is started early too.
+TEST_F(PlayerTest, SuccessorsGapsAndLoopRepeatsStartTheirOutputsDelayEarly) {
+    media->startDelay = 0.08;
+    auto a = add(1, 0, 1.0);
+    auto b = add(2, 1, 1.0);       // straight on
+    auto c = add(3, 2, 1.0, 0.5f); // after a gap
+    c->lngLoopTrack = 2;           // then b and c once more
+    c->lngLoopCount = c->lngLoopCountBackup = 1;
+    link();
+    playToTheEnd();
+    ASSERT_EQ(runTimes(b).size(), 2);
+    ASSERT_EQ(runTimes(c).size(), 2);
+    EXPECT_NEAR(runTimes(b)[0] - runTimes(a)[0], 1000 - 80, SequencePlayer::kPassMs);
+    EXPECT_NEAR(runTimes(c)[0] - runTimes(b)[0], 1500 - 80, 2 * SequencePlayer::kPassMs);
+    EXPECT_NEAR(runTimes(b)[1] - runTimes(c)[0], 1000 - 80, SequencePlayer::kPassMs) << "the loop's repeat";
+}
+
 TEST_F(PlayerTest, SuccessorsWithEqualOvertakeStartTogetherOthersAtTheirOwnMoment) {
     auto a = add(1, 0, 2.0);
     auto b = add(2, 1, 1.0, -0.5f);

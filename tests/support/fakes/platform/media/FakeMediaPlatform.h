@@ -31,6 +31,7 @@ public:
         }
         auto graph = std::make_shared<FakePlaybackGraph>(m_clock, file, device,
                                                          durations.value(file, defaultDuration));
+        graph->delay = startDelay;
         built.append({file, device, graph});
         return graph;
     }
@@ -55,6 +56,7 @@ public:
     QHash<QString, double> durations; // seconds per file
     double defaultDuration = 60.0;    // for files not in the table
     QStringList unplayable;           // files whose graph cannot be built
+    double startDelay = 0;            // what every graph's output shows
     // Record.
     QList<Build> built;
     QList<Build> failed;

@@ -46,7 +46,10 @@ public:
     int balance() const override { return m_balance; }
     void setBalance(int hundredthsDb) override;
 
+    double startDelay() const override { return delay; }
+
     // For tests.
+    double delay = 0;
     const QString file;
     const QString device;
     QList<Event> events;
