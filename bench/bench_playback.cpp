@@ -1,7 +1,8 @@
 // Playing on the real main window (offscreen) with real GStreamer graphs on
-// the silent real-time output "null", then again through the null sink of a
-// sound server of the bench's own (PulseAudio, as a desktop plays), when one
-// can start here.
+// the silent real-time output "null", then again through the null sink of
+// each sound server a desktop plays through (PulseAudio, then PipeWire with
+// its PulseAudio service), one of the bench's own at a time, when it can
+// start here.
 //
 //   bench_playback [play-seconds [start|cpu]]   (the second word runs one part)
 //
@@ -297,13 +298,19 @@ int main(int argc, char** argv) {
         return first && cpu;
     };
     bool met = both({kNullOutputName, {"fakesink", "sync=true"}, "null"});
-    test::PrivateSoundServer server;
-    if (server.running()) {
-        // The default output is the server's own sink, as on a desktop.
-        const QByteArray label = "sound server (" + server.serverName().toUtf8() + ", null sink)";
-        met = both({kDefaultOutputName, {"pulsesink"}, label.constData()}) && met;
-    } else {
-        std::printf("sound server: not measured, %s\n", qPrintable(server.whyNot()));
+    // One server at a time, gone before the next starts, so that neither
+    // shares the machine or this process's sound clients with the other.
+    for (const auto kind : {test::SoundServerKind::PulseAudio, test::SoundServerKind::PipeWire}) {
+        test::PrivateSoundServer server(kind);
+        if (server.running()) {
+            // The default output is the server's own sink, as on a desktop;
+            // both servers take pulsesink's clients.
+            const QByteArray label = "sound server (" + server.serverName().toUtf8() + ", null sink)";
+            met = both({kDefaultOutputName, {"pulsesink"}, label.constData()}) && met;
+        } else {
+            std::printf("sound server (%s): not measured, %s\n",
+                        kind == test::SoundServerKind::PipeWire ? "PipeWire" : "PulseAudio", qPrintable(server.whyNot()));
+        }
     }
     std::printf("%s\n", met ? "targets met" : "targets missed");
     return 0;
