@@ -113,11 +113,15 @@ gint64 ParserLength(GstElement* pipeline, gint64 fileBytes) {
 
 GstElement* Make(const char* factory, const char* name) { return gst_element_factory_make(factory, name); }
 
-// What tells one output from another: the sink's kind and the device it opens.
+// What tells one output from another: the sink's kind, the server it talks
+// to (a PulseAudio client's is its setting, else its environment's) and the
+// device it opens.
 QString OutputKey(GstElement* sink) {
     GstElementFactory* factory = gst_element_get_factory(sink);
     QString key = QString::fromUtf8(factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "");
-    for (const char* property : {"device", "target-object"}) {
+    if (key == QLatin1String("pulsesink"))
+        key += QLatin1Char('|') + qEnvironmentVariable("PULSE_SERVER");
+    for (const char* property : {"server", "device", "target-object"}) {
         if (!g_object_class_find_property(G_OBJECT_GET_CLASS(sink), property))
             continue;
         gchar* value = nullptr;
@@ -186,13 +190,20 @@ bool GstPlaybackGraph::prepare(const QString& file, GstElement* sink, const Audi
     if (const QString reason = assemble(file, sink, &convert); !reason.isEmpty())
         return fail(reason);
     attachTap(sink, tap);
+    // The length known, a sound server's output stays shut until the graph
+    // first runs: a project's graphs, all built at its first Play, would
+    // each open a stream, and PipeWire's service takes them one by one, the
+    // first track's among them (its first Play came 0.5-1 s late).
+    if (lengthSeconds > 0 && GST_IS_AUDIO_BASE_SINK(sink))
+        closeOutput();
     if (gst_element_set_state(m_pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return fail(QStringLiteral("the file does not play on this output"));
     if (lengthSeconds > 0) {
-        // The length is known: the pipeline prerolls on its own threads while
-        // the caller goes on; settings wait for it (see settle()).
+        // The length is known: the pipeline reads the file's head on its own
+        // threads while the caller goes on; settings wait for the output to
+        // open, or for the preroll (see settle()).
         m_duration = m_stop = lengthSeconds;
-        m_prerolled = false;
+        m_prerolled = m_outputClosed;
         startBusTimer();
         return true;
     }
@@ -449,8 +460,8 @@ QStringList GstPlaybackGraph::elementFactories() const {
 
 void GstPlaybackGraph::applyPipelineState() {
     m_positionReadUs = kNeverRead;
-    if (!m_prerolled)
-        return; // settle() applies it
+    if (!m_prerolled || m_outputClosed)
+        return; // settle() applies it, or run() as it opens the output
     const bool sounding = m_state == GraphState::Running && !m_ended;
     gst_element_set_state(m_pipeline, sounding ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
@@ -463,6 +474,11 @@ void GstPlaybackGraph::run() {
     // that a flushing seek restarts.
     const bool held = m_state != GraphState::Running || m_drained;
     m_state = GraphState::Running;
+    if (m_outputClosed) {
+        if (!m_ended && !m_failed)
+            reopenOutput(m_lastPosition);
+        return;
+    }
     if (held && m_prerolled && !m_ended && !m_failed && GST_IS_AUDIO_BASE_SINK(m_sink))
         reopenOutput(m_seekPending ? m_seekTarget : currentPosition());
     else
@@ -482,6 +498,10 @@ void GstPlaybackGraph::reopenOutput(double from) {
     // ready while prerolled it hangs: it is left alone.
     const gint64 runAt = g_get_monotonic_time();
     m_drained = false;
+    if (m_outputClosed) {
+        gst_element_set_locked_state(m_sink, FALSE);
+        m_outputClosed = false;
+    }
     gst_element_set_state(m_sink, GST_STATE_READY);
     gst_element_set_state(m_sink, GST_STATE_PAUSED);
     seekFrom(from); // running: it seeks and sets the pipeline playing
@@ -502,13 +522,27 @@ void GstPlaybackGraph::stop() {
     m_runAtUs = 0;
     m_state = GraphState::Stopped;
     applyPipelineState();
+    // Stopped, it holds no stream of a sound server's open: the next run
+    // opens one, as it would anyway (see reopenOutput()).
+    if (m_prerolled && !m_outputClosed && GST_IS_AUDIO_BASE_SINK(m_sink))
+        closeOutput();
+}
+
+void GstPlaybackGraph::closeOutput() {
+    // Locked, the sink stays shut while the pipeline around it goes to
+    // paused; what reaches it meanwhile is refused, and the pipeline waits.
+    gst_element_set_locked_state(m_sink, TRUE);
+    gst_element_set_state(m_sink, GST_STATE_NULL);
+    m_outputClosed = true;
+    m_seekPending = false;
+    m_positionReadUs = kNeverRead;
 }
 
 double GstPlaybackGraph::currentPosition() const {
     drainBus();
     if (m_ended)
         return m_stop;
-    if (!m_prerolled)
+    if (!m_prerolled || m_outputClosed)
         return std::clamp(m_lastPosition, 0.0, m_stop);
     if (m_seekPending)
         return m_seekTarget;
@@ -575,7 +609,7 @@ double GstPlaybackGraph::startDelay() const {
 void GstPlaybackGraph::seekFrom(double seconds) {
     drainBus();
     m_runAtUs = 0; // a start's delay is measured only from an undisturbed start
-    if (m_failed && !m_prerolled) {
+    if (m_failed && (!m_prerolled || m_outputClosed)) {
         // It failed before it ever played: it stays at its end.
         m_lastPosition = std::clamp(seconds, 0.0, m_duration);
         return;
@@ -592,6 +626,8 @@ void GstPlaybackGraph::seekFrom(double seconds) {
         return;
     }
     m_ended = false;
+    if (m_outputClosed)
+        return; // run() seeks here as it opens the output
     if (!m_prerolled) {
         m_seekWanted = true; // settle() seeks once the pipeline can
         return;

@@ -95,8 +95,10 @@ private:
     void readBus();
     void settle();
     void seekFrom(double seconds);
-    // Starts the output's stream anew at `from` (see run()).
+    // Starts the output's stream anew at `from` (see run()), opening a shut one.
     void reopenOutput(double from);
+    // Shuts the output: the sink holds no stream until reopenOutput().
+    void closeOutput();
     void applyPipelineState();
     bool waitForPreroll() const;
     // Learns the output's start delay from the position's reads after a
@@ -119,6 +121,7 @@ private:
     // Changed while reading bus messages, which queries do too.
     mutable bool m_ended = false;      // the stop time has been reached
     mutable bool m_failed = false;
+    bool m_outputClosed = false;       // the sink is held shut (see closeOutput())
     mutable bool m_drained = false;    // played out to its end since its output last opened
     mutable bool m_seekPending = false; // a seek while running has not settled yet
     mutable double m_lastPosition = 0;

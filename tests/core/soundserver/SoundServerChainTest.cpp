@@ -42,10 +42,11 @@ constexpr double kLead = 0.15;
 // A successor's first sound against its plan. The tone finder places every
 // onset by the same rule, so steps between onsets carry no bias of its own.
 constexpr double kPlanSlack = 0.03;
-// Through PipeWire's PulseAudio service each step still comes 10-20 ms late
-// (the position a stream reports runs behind what it has played by more
-// than at its start), which a chain adds up: held here to what it does now,
-// where the old player came 36-61 ms late a step and 0.4 s over ten tracks.
+// PipeWire's PulseAudio service starts a new stream on one of its cycles
+// (some 20 ms apart), and the first streams of a session take longer while
+// its session manager links them: a step may come up to 50 ms late there.
+// Held here to what the player does now, where it came 36-61 ms late a step
+// and 0.4 s late over ten tracks before it allowed for its outputs' delay.
 constexpr double kPipeWireStepSlack = 0.05;
 constexpr double kPipeWireChainSlack = 0.3;
 // A heard end is found a little late, by about half the finder's window.
