@@ -502,7 +502,9 @@ void GstPlaybackGraph::reopenOutput(double from) {
         gst_element_set_locked_state(m_sink, FALSE);
         m_outputClosed = false;
     }
-    gst_element_set_state(m_sink, GST_STATE_READY);
+    // Through null: a stream reopened from ready on PipeWire's service at
+    // times stayed silent on a loaded machine; one opened afresh did not.
+    gst_element_set_state(m_sink, GST_STATE_NULL);
     gst_element_set_state(m_sink, GST_STATE_PAUSED);
     seekFrom(from); // running: it seeks and sets the pipeline playing
     m_runFrom = m_seekTarget;
