@@ -10,6 +10,10 @@
 // and the position, stop time, rate and run state set meanwhile are applied
 // when it is ready (a file that then fails to play ends at once). Seeks never
 // wait either: until one has settled the position reads as its target.
+// A sound server's output (a ring-buffer sink) of such a graph stays shut
+// until the graph runs, and is shut again when it stops: each start opens a
+// stream of its own, and the time from run() to its first sound heard is
+// learned per output (startDelay()).
 //
 // Bus messages (end of stream, errors, finished seeks) are read on the Qt
 // thread: by a timer all graphs of the thread share, and before every query.
