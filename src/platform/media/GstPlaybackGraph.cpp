@@ -498,6 +498,10 @@ void GstPlaybackGraph::reopenOutput(double from) {
     // ready while prerolled it hangs: it is left alone.
     const gint64 runAt = g_get_monotonic_time();
     m_drained = false;
+    // A graph that played out to its end is still playing: asked to play
+    // again, the pipeline would do nothing, and the reopened sink would wait
+    // paused, silent while the position ran on. Paused first, it starts anew.
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     if (m_outputClosed) {
         gst_element_set_locked_state(m_sink, FALSE);
         m_outputClosed = false;
@@ -507,6 +511,19 @@ void GstPlaybackGraph::reopenOutput(double from) {
     gst_element_set_state(m_sink, GST_STATE_NULL);
     gst_element_set_state(m_sink, GST_STATE_PAUSED);
     seekFrom(from); // running: it seeks and sets the pipeline playing
+    if (!m_seekPending && !m_ended && !m_reopenRetried) {
+        // Run at once after it was built, the decoder may not have joined
+        // the graph yet, and the seek finds no way upstream: it would play
+        // from the file's start to its end. It waits paused for the preroll
+        // instead, and settle() opens it again from where it should start.
+        m_reopenRetried = true;
+        gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+        m_prerolled = false;
+        m_seekWanted = true;
+        m_runAtUs = 0;
+        return;
+    }
+    m_reopenRetried = false;
     m_runFrom = m_seekTarget;
     m_runAtUs = runAt;
     m_heardAtSamples.clear();

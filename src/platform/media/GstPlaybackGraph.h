@@ -126,6 +126,7 @@ private:
     mutable bool m_ended = false;      // the stop time has been reached
     mutable bool m_failed = false;
     bool m_outputClosed = false;       // the sink is held shut (see closeOutput())
+    bool m_reopenRetried = false;      // an opening whose seek failed waits for the preroll once
     mutable bool m_drained = false;    // played out to its end since its output last opened
     mutable bool m_seekPending = false; // a seek while running has not settled yet
     mutable double m_lastPosition = 0;

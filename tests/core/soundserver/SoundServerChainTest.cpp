@@ -49,6 +49,8 @@ constexpr double kPlanSlack = 0.03;
 // and 0.4 s late over ten tracks before it allowed for its outputs' delay.
 constexpr double kPipeWireStepSlack = 0.05;
 constexpr double kPipeWireChainSlack = 0.3;
+// The last of ten tracks adds up nine steps' few milliseconds each.
+constexpr double kChainSlack = 0.05;
 // A heard end is found a little late, by about half the finder's window.
 constexpr double kEndSlack = 0.02;
 constexpr double kLengthSlack = 0.05;
@@ -301,7 +303,7 @@ TEST_P(SoundServerChain, TenTracksOfFourSecondsPlayWithoutDrift) {
     for (int i = 1; i < kCount; ++i)
         expectStep(all[i - 1], all[i], kLength - kLead);
     expectStep(all[0], all[kCount - 1], (kCount - 1) * (kLength - kLead),
-               GetParam() == SoundServerKind::PipeWire ? kPipeWireChainSlack : kPlanSlack); // no drift
+               GetParam() == SoundServerKind::PipeWire ? kPipeWireChainSlack : kChainSlack); // no drift
 }
 
 TEST_P(SoundServerChain, PlayAfterStopSoundsAsSoonAsTheFirstPlay) {
