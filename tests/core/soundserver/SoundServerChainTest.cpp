@@ -39,24 +39,34 @@ constexpr double kSegment = 4.5;
 constexpr double kShort = 2.0;
 // The lead time a desktop's settings give ("150").
 constexpr double kLead = 0.15;
+#ifdef __SANITIZE_ADDRESS__
+// A sanitizer build opens a stream several times slower, and by more on one
+// start than on the next: its steps, first sounds and chains only have to come.
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 // A successor's first sound against its plan. The tone finder places every
 // onset by the same rule, so steps between onsets carry no bias of its own.
-constexpr double kPlanSlack = 0.03;
+constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
 // PipeWire's PulseAudio service starts a new stream on one of its cycles
 // (some 20 ms apart), and the first streams of a session take longer while
 // its session manager links them: a step may come up to 50 ms late there.
 // Held here to what the player does now, where it came 36-61 ms late a step
 // and 0.4 s late over ten tracks before it allowed for its outputs' delay.
-constexpr double kPipeWireStepSlack = 0.05;
-constexpr double kPipeWireChainSlack = 0.3;
+constexpr double kPipeWireStepSlack = kSanitized ? 0.15 : 0.05;
+constexpr double kPipeWireChainSlack = kSanitized ? 0.5 : 0.3;
 // The last of ten tracks adds up nine steps' few milliseconds each.
-constexpr double kChainSlack = 0.05;
+constexpr double kChainSlack = kSanitized ? 0.5 : 0.05;
 // A heard end is found a little late, by about half the finder's window.
 constexpr double kEndSlack = 0.02;
+// A start the player could not plan for (Next, a resume) comes after its
+// output's delay.
+constexpr double kUnplannedSlack = kSanitized ? 0.15 : 0.05;
 constexpr double kLengthSlack = 0.05;
 // Play to a run's first sound. The speed is the benchmark's to hold; here it
 // only has to come.
-constexpr double kFirstSoundLimit = 1.0;
+constexpr double kFirstSoundLimit = kSanitized ? 4.0 : 1.0;
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -251,7 +261,7 @@ TEST_P(SoundServerChain, OverlapStraightOnAndGapFollowTheHeardPredecessorInEvery
     const std::vector<Heard> second = heard();
     ASSERT_EQ(second.size(), 4u);
     expectAllHeard(second);
-    EXPECT_NEAR(second[1].onset, second[0].onset + second[0].length, 0.05 + kEndSlack) << "track 1 ends at Next";
+    EXPECT_NEAR(second[1].onset, second[0].onset + second[0].length, kUnplannedSlack + kEndSlack) << "track 1 ends at Next";
     expectStep(second[1], second[2], kShort - kLead);
     expectStep(second[2], second[3], kShort + 0.8);
 }
@@ -285,7 +295,7 @@ TEST_P(SoundServerChain, ALoopRepeatAndTheTrackAfterAResumedPauseKeepTheirPlan) 
     expectStep(all[0], all[1], kShort - kLead);
     expectStep(all[1], all[2], kShort - kLead); // the loop's repeat
     EXPECT_NEAR(all[2].length + all[3].length, kShort, 2 * kLengthSlack) << "the pause loses and repeats nothing";
-    EXPECT_NEAR(all[4].onset - (all[3].onset + all[3].length), -kLead, 0.05 + kEndSlack)
+    EXPECT_NEAR(all[4].onset - (all[3].onset + all[3].length), -kLead, kUnplannedSlack + kEndSlack)
         << "track 2 after the resumed track 1";
 }
 
