@@ -432,11 +432,14 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::passEntry(std::int32_t i,
     // would race through its tracks without a sound or a word.
     if (P.blnPlayed && graph->failed())
         return PassEnd::Failed;
+    // The moments ahead are planned by the clock from the track's heard
+    // start, which the position the output reports may lag behind.
+    const double lag = graph->positionLag();
     const EntryTimes at{graph->currentPosition(), graph->stopTime(), graph->duration(),
-                        followerDelay(P) * graph->rate()};
+                        followerDelay(P) * graph->rate() + lag};
     if (P.blnPlayed && at.cur < at.stop && graph->state() == GraphState::Running && graph->rate() > 0)
         m_endDueMs[P.lngNrPozycji] =
-            m_clock.milliseconds() + std::llround((at.stop - at.cur) / graph->rate() * 1000.0);
+            m_clock.milliseconds() + std::llround((at.stop - at.cur - lag) / graph->rate() * 1000.0);
     if (P.blnPlayed) {
         m_active = true;
         if (const std::optional<PassEnd> end = whilePlaying(P, i, at, lead))

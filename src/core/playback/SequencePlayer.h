@@ -123,8 +123,10 @@ private:
         double cur;
         double stop;
         double dur;
-        // Graph seconds before its moment that the track's successor (or
-        // loop target) must be started to be heard at that moment.
+        // Graph seconds before its moment (by the position) that the
+        // track's successor (or loop target) must be started to be heard at
+        // that moment: its output's delay, and the lag of the position
+        // behind the heard start and the clock.
         double ahead;
     };
     // The start delay of the track that follows P next (its loop target or

@@ -430,7 +430,8 @@ void GstPlaybackGraph::settle() {
         // stream of its own start. Its delay is not learned: the other
         // graphs of the run preroll beside it and hold it up.
         reopenOutput(seekWanted ? m_lastPosition : 0.0);
-        m_runAtUs = 0;
+        m_learnsDelay = false;
+        m_plannedHeardAt = 0;
     } else if (seekWanted) {
         seekFrom(m_lastPosition);
     } else {
@@ -526,12 +527,18 @@ void GstPlaybackGraph::reopenOutput(double from) {
     m_reopenRetried = false;
     m_runFrom = m_seekTarget;
     m_runAtUs = runAt;
+    m_learnsDelay = true;
+    // Planned only once the output's delay is known: a guess would move the
+    // whole chain by its error.
+    const std::optional<double> delay = learnedDelay();
+    m_plannedHeardAt = delay ? static_cast<double>(runAt) / 1e6 + *delay : 0;
     m_heardAtSamples.clear();
 }
 
 void GstPlaybackGraph::pause() {
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
+    m_heardFromAt = 0;
     m_state = GraphState::Paused;
     applyPipelineState();
 }
@@ -539,6 +546,7 @@ void GstPlaybackGraph::pause() {
 void GstPlaybackGraph::stop() {
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
+    m_heardFromAt = 0;
     m_state = GraphState::Stopped;
     applyPipelineState();
     // Stopped, it holds no stream of a sound server's open: the next run
@@ -605,6 +613,17 @@ void GstPlaybackGraph::noteOnset(double position, long long nowUs) const {
     const double delay = heard[heard.size() / 2] - runAt;
     if (delay < 0 || delay > 1.0)
         return; // not a start's delay: a stall came between
+    // Heard about when the player planned it (its start jittered by a
+    // server's cycle, its reads by the machine), the plan stands for its
+    // heard start: a successor planned from it keeps the chain's schedule
+    // instead of adding this start's error to every later one. Heard far
+    // from it, the player follows what was heard.
+    constexpr double kPlanTrust = 0.025;
+    m_heardFromAt = heard[heard.size() / 2];
+    if (m_plannedHeardAt && std::abs(m_heardFromAt - m_plannedHeardAt) <= kPlanTrust)
+        m_heardFromAt = m_plannedHeardAt;
+    if (!m_learnsDelay)
+        return;
     QList<double>& seen = outputDelays[m_outputKey];
     seen.append(delay);
     if (seen.size() > kDelaySamples)
@@ -616,18 +635,36 @@ bool GstPlaybackGraph::sourceChanged() const {
     return !now.isFile() || now.size() != m_fileSize || now.lastModified() != m_fileModified;
 }
 
-double GstPlaybackGraph::startDelay() const {
+std::optional<double> GstPlaybackGraph::learnedDelay() const {
     const auto found = outputDelays.constFind(m_outputKey);
     if (found == outputDelays.constEnd() || found->isEmpty())
-        return kUnlearnedDelay;
+        return std::nullopt;
     QList<double> sorted = *found;
     std::sort(sorted.begin(), sorted.end());
     return sorted[sorted.size() / 2];
 }
 
+double GstPlaybackGraph::startDelay() const {
+    return learnedDelay().value_or(kUnlearnedDelay);
+}
+
+double GstPlaybackGraph::positionLag() const {
+    // More than this apart, the two do not tell of one undisturbed stream.
+    constexpr double kMostLag = 0.5;
+    if (!m_heardFromAt || m_state != GraphState::Running || m_ended || m_seekPending ||
+        m_outputClosed || m_positionReadUs == kNeverRead)
+        return 0;
+    const double readAt = static_cast<double>(m_positionReadUs) / 1e6;
+    const double lag = m_runFrom + (readAt - m_heardFromAt) * m_rate - m_lastPosition;
+    return std::abs(lag) <= kMostLag ? lag : 0;
+}
+
 void GstPlaybackGraph::seekFrom(double seconds) {
     drainBus();
-    m_runAtUs = 0; // a start's delay is measured only from an undisturbed start
+    // A start's delay is measured only from an undisturbed start, and its
+    // heard start holds only until the graph moves or stops.
+    m_runAtUs = 0;
+    m_heardFromAt = 0;
     if (m_failed && (!m_prerolled || m_outputClosed)) {
         // It failed before it ever played: it stays at its end.
         m_lastPosition = std::clamp(seconds, 0.0, m_duration);

@@ -13,7 +13,8 @@
 // A sound server's output (a ring-buffer sink) of such a graph stays shut
 // until the graph runs, and is shut again when it stops: each start opens a
 // stream of its own, and the time from run() to its first sound heard is
-// learned per output (startDelay()).
+// learned per output (startDelay()); the moment it was heard stands while
+// it runs undisturbed, to tell how far its position lags (positionLag()).
 //
 // Bus messages (end of stream, errors, finished seeks) are read on the Qt
 // thread: by a timer all graphs of the thread share, and before every query.
@@ -27,6 +28,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
@@ -74,6 +76,7 @@ public:
     // True once a stream error stopped the graph (it then stays at its end).
     bool failed() const override;
     double startDelay() const override;
+    double positionLag() const override;
     bool sourceChanged() const override;
     // The factory names of every element in the pipeline, decodebin's
     // children included (to see which decoder and sink play).
@@ -108,6 +111,8 @@ private:
     // Learns the output's start delay from the position's reads after a
     // start from held (see startDelay()).
     void noteOnset(double position, long long nowUs) const;
+    // The median of the output's last start delays, once it has shown one.
+    std::optional<double> learnedDelay() const;
 
     GstElement* m_pipeline = nullptr;
     GstElement* m_sink = nullptr; // held by the pipeline
@@ -141,7 +146,10 @@ private:
     QString m_outputKey;           // which output's start delay this graph learns and uses
     mutable long long m_runAtUs = 0;  // when a held graph was last run, until its delay is learned
     mutable QList<double> m_heardAtSamples; // when its start was heard, as each read since tells
+    bool m_learnsDelay = false;    // its delay is that of a start undisturbed by other graphs
     double m_runFrom = 0;          // the position it was run from
+    mutable double m_heardFromAt = 0; // steady seconds when m_runFrom was heard (0: not known yet)
+    double m_plannedHeardAt = 0;   // when its start was to be heard, by its output's delay (0: no plan)
 };
 
 } // namespace kelbrin

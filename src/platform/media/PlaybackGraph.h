@@ -67,6 +67,15 @@ public:
     // what is heard keeps the schedule.
     virtual double startDelay() const { return 0; }
 
+    // Graph seconds by which the position the output reports lags behind
+    // the one its heard start and the clock since foretell. PipeWire's
+    // PulseAudio service reports a position that wanders up to some 10 ms
+    // behind over a track's first seconds: a successor planned by it came
+    // that much late, and each step of a chain added its own. The player
+    // plans by the clock from the heard start instead. 0 where it cannot
+    // tell.
+    virtual double positionLag() const { return 0; }
+
     // True once the file on disk is no longer the one the graph was built
     // on (rewritten, replaced): a graph kept between runs is then built anew.
     virtual bool sourceChanged() const { return false; }

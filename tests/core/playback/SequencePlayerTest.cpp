@@ -159,12 +159,16 @@ TEST_F(PlayerTest, AGapIsMeasuredByTheDelayTimerAndTheSuccessorStartsAtItsBegin)
     EXPECT_EQ(view.looks.value(1), PlayLook::Idle);
 }
 
-// Fault mended: a successor was heard its output's start delay after its
+// Faults mended: a successor was heard its output's start delay after its
 // moment (a new stream on PipeWire's PulseAudio service: some 25 ms a step,
-// added up along a chain). It is started that much early; a gap is
-// shortened by it, and a loop's repeat is started early too.
+// added up along a chain), and later still by as much as its predecessor's
+// reported position had fallen behind the clock. It is started that much
+// early, to the millisecond (a pass waited at least 10 ms, however close
+// the moment); a gap is shortened by the delay, and a loop's repeat is
+// started early too.
 TEST_F(PlayerTest, SuccessorsGapsAndLoopRepeatsStartTheirOutputsDelayEarly) {
     media->startDelay = 0.08;
+    media->positionLag = 0.013;
     auto a = add(1, 0, 1.0);
     auto b = add(2, 1, 1.0);       // straight on
     auto c = add(3, 2, 1.0, 0.5f); // after a gap
@@ -174,9 +178,9 @@ TEST_F(PlayerTest, SuccessorsGapsAndLoopRepeatsStartTheirOutputsDelayEarly) {
     playToTheEnd();
     ASSERT_EQ(runTimes(b).size(), 2);
     ASSERT_EQ(runTimes(c).size(), 2);
-    EXPECT_NEAR(runTimes(b)[0] - runTimes(a)[0], 1000 - 80, SequencePlayer::kPassMs);
-    EXPECT_NEAR(runTimes(c)[0] - runTimes(b)[0], 1500 - 80, 2 * SequencePlayer::kPassMs);
-    EXPECT_NEAR(runTimes(b)[1] - runTimes(c)[0], 1000 - 80, SequencePlayer::kPassMs) << "the loop's repeat";
+    EXPECT_NEAR(runTimes(b)[0] - runTimes(a)[0], 1000 - 80 - 13, 1);
+    EXPECT_NEAR(runTimes(c)[0] - runTimes(b)[0], 1500 - 80 - 13, 2 * SequencePlayer::kPassMs);
+    EXPECT_NEAR(runTimes(b)[1] - runTimes(c)[0], 1000 - 80 - 13, 1) << "the loop's repeat";
 }
 
 TEST_F(PlayerTest, SuccessorsWithEqualOvertakeStartTogetherOthersAtTheirOwnMoment) {

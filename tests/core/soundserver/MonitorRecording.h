@@ -15,9 +15,14 @@
 
 namespace kelbrin {
 
-// Records the null sink's monitor, mono, on the steady clock: every block is
-// placed at the moment its timestamp gives, so a block the server drops
-// leaves a silence instead of moving what follows.
+// Records the null sink's monitor, mono. The samples are kept as the server
+// sends them, one after another, so what is heard between two moments is
+// measured on the sink's own clock; they are placed on the steady clock by
+// when they arrive. A block arrives some time after its last sample was
+// played, by more when the machine is busy: the earliest arrivals place
+// them. (The source's own timestamps follow the steady clock only within
+// some tens of milliseconds, then jump: through PipeWire a tone broken by
+// such a jump was not found, and the track taken for silent.)
 class MonitorRecording {
 public:
     static constexpr int kRate = 44100;
@@ -41,10 +46,6 @@ public:
             g_error_free(error);
             return false;
         }
-        // The system clock is CLOCK_MONOTONIC, as std::chrono::steady_clock.
-        GstClock* system = gst_system_clock_obtain();
-        gst_pipeline_use_clock(GST_PIPELINE(m_pipeline), system);
-        gst_object_unref(system);
         GstElement* out = gst_bin_get_by_name(GST_BIN(m_pipeline), "out");
         GstPad* pad = gst_element_get_static_pad(out, "sink");
         gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &MonitorRecording::onBuffer, this, nullptr);
@@ -74,7 +75,7 @@ public:
     // The steady moment up to which the monitor has recorded.
     double heardUntil() {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_blocks.empty() ? 0 : m_blocks.back().at + double(m_blocks.back().samples.size()) / kRate;
+        return m_blocks.empty() ? 0 : m_blocks.back().arrived;
     }
 
     // The stretches (steady seconds) where the tone `hz` sounds.
@@ -95,7 +96,7 @@ public:
             }
             const double amplitude = std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - k * s1 * s2)) * 4 / window;
             const bool loud = amplitude > 0.05;
-            const double at = m_lineStart + (i + window / 2.0) / kRate;
+            const double at = timeOf(i + window / 2);
             if (loud && !on) {
                 on = true;
                 from = at;
@@ -112,44 +113,72 @@ public:
             }
         }
         if (on)
-            found.emplace_back(from, m_lineStart + double(line.size()) / kRate);
+            found.emplace_back(from, timeOf(line.size()));
         return found;
     }
 
 private:
     struct Block {
-        double at; // steady seconds of the first sample
+        double arrived; // steady seconds
+        size_t end;     // the recording's samples up to and with this block
         std::vector<gint16> samples;
     };
+    // All samples, and where each block's end lies on the steady clock.
     std::vector<float> timeLine() {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<float> line;
-        if (m_blocks.empty())
-            return line;
-        m_lineStart = m_blocks.front().at;
+        line.reserve(m_heard);
+        for (const Block& b : m_blocks)
+            for (gint16 sample : b.samples)
+                line.push_back(sample / 32768.f);
+        // Where sample 0 lies by each block's arrival: the earliest of each
+        // second, then the median of seven such seconds around it, so that
+        // neither a late second nor a single early arrival moves a tone.
+        m_ends.clear();
+        m_placed.clear();
+        std::vector<double> earliest;
         for (const Block& b : m_blocks) {
-            const auto first = static_cast<size_t>(std::max(0L, std::lround((b.at - m_lineStart) * kRate)));
-            if (line.size() < first + b.samples.size())
-                line.resize(first + b.samples.size(), 0.f);
-            for (size_t i = 0; i < b.samples.size(); ++i)
-                line[first + i] = b.samples[i] / 32768.f;
+            const size_t second = (b.end - 1) / kRate;
+            const double placed = b.arrived - double(b.end) / kRate;
+            if (earliest.size() <= second)
+                earliest.resize(second + 1, placed);
+            earliest[second] = std::min(earliest[second], placed);
+        }
+        std::vector<double> smooth(earliest.size());
+        for (size_t i = 0; i < earliest.size(); ++i) {
+            std::vector<double> near(earliest.begin() + std::max<long>(0, long(i) - 3),
+                                     earliest.begin() + std::min(earliest.size(), i + 4));
+            std::nth_element(near.begin(), near.begin() + near.size() / 2, near.end());
+            smooth[i] = near[near.size() / 2];
+        }
+        for (const Block& b : m_blocks) {
+            m_ends.push_back(double(b.end));
+            m_placed.push_back(smooth[(b.end - 1) / kRate]);
         }
         return line;
+    }
+    // The steady moment at which sample `n` of the recording was played.
+    double timeOf(size_t n) const {
+        if (m_ends.empty())
+            return 0;
+        const auto block = std::lower_bound(m_ends.begin(), m_ends.end(), double(n));
+        const size_t i = std::min<size_t>(block - m_ends.begin(), m_ends.size() - 1);
+        return m_placed[i] + double(n) / kRate;
     }
     static GstPadProbeReturn onBuffer(GstPad*, GstPadProbeInfo* info, gpointer self) {
         auto* me = static_cast<MonitorRecording*>(self);
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         GstMapInfo map;
-        if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer) || !gst_buffer_map(buffer, &map, GST_MAP_READ))
+        if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
             return GST_PAD_PROBE_OK;
-        const GstClockTime base = gst_element_get_base_time(me->m_pipeline);
         Block block;
-        block.at = double(base + GST_BUFFER_PTS(buffer)) / GST_SECOND;
+        block.arrived = double(g_get_monotonic_time()) / 1e6; // CLOCK_MONOTONIC, as std::chrono::steady_clock
         const auto* data = reinterpret_cast<const gint16*>(map.data);
         block.samples.assign(data, data + map.size / 2);
         gst_buffer_unmap(buffer, &map);
         std::lock_guard<std::mutex> lock(me->m_mutex);
         me->m_heard += block.samples.size();
+        block.end = me->m_heard;
         me->m_blocks.push_back(std::move(block));
         return GST_PAD_PROBE_OK;
     }
@@ -158,7 +187,7 @@ private:
     std::mutex m_mutex;
     std::vector<Block> m_blocks;
     size_t m_heard = 0;
-    double m_lineStart = 0;
+    std::vector<double> m_ends, m_placed; // per block: its end sample, and where sample 0 lies by it
     QString m_why;
 };
 

@@ -46,18 +46,11 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-// A successor's first sound against its plan. The tone finder places every
-// onset by the same rule, so steps between onsets carry no bias of its own.
+// A successor's first sound against its plan, and the last of ten tracks
+// against the chain's. The tone finder places every onset by the same rule,
+// so steps between onsets carry no bias of its own.
 constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
-// PipeWire's PulseAudio service starts a new stream on one of its cycles
-// (some 20 ms apart), and the first streams of a session take longer while
-// its session manager links them: a step may come up to 50 ms late there.
-// Held here to what the player does now, where it came 36-61 ms late a step
-// and 0.4 s late over ten tracks before it allowed for its outputs' delay.
-constexpr double kPipeWireStepSlack = kSanitized ? 0.15 : 0.05;
-constexpr double kPipeWireChainSlack = kSanitized ? 0.5 : 0.3;
-// The last of ten tracks adds up nine steps' few milliseconds each.
-constexpr double kChainSlack = kSanitized ? 0.5 : 0.05;
+constexpr double kChainSlack = kSanitized ? 0.5 : 0.03;
 // A heard end is found a little late, by about half the finder's window.
 constexpr double kEndSlack = 0.02;
 // A start the player could not plan for (Next, a resume) comes after its
@@ -215,9 +208,7 @@ protected:
         EXPECT_LT(all[0].onset - playClicked, kFirstSoundLimit) << "the run's first track heard late";
     }
     // `b` is heard `plan` seconds after `a` was first heard.
-    void expectStep(const Heard& a, const Heard& b, double plan, double slack = 0) {
-        if (slack == 0)
-            slack = GetParam() == SoundServerKind::PipeWire ? kPipeWireStepSlack : kPlanSlack;
+    void expectStep(const Heard& a, const Heard& b, double plan, double slack = kPlanSlack) {
         EXPECT_NEAR(b.onset - a.onset, plan, slack) << "track " << b.track << " after track " << a.track;
     }
 
@@ -312,8 +303,7 @@ TEST_P(SoundServerChain, TenTracksOfFourSecondsPlayWithoutDrift) {
     expectAllHeard(all);
     for (int i = 1; i < kCount; ++i)
         expectStep(all[i - 1], all[i], kLength - kLead);
-    expectStep(all[0], all[kCount - 1], (kCount - 1) * (kLength - kLead),
-               GetParam() == SoundServerKind::PipeWire ? kPipeWireChainSlack : kChainSlack); // no drift
+    expectStep(all[0], all[kCount - 1], (kCount - 1) * (kLength - kLead), kChainSlack); // no drift
 }
 
 TEST_P(SoundServerChain, PlayAfterStopSoundsAsSoonAsTheFirstPlay) {
@@ -343,14 +333,12 @@ TEST_P(SoundServerChain, PlayAfterStopSoundsAsSoonAsTheFirstPlay) {
     EXPECT_LT(again, first + kPlanSlack) << "Play after Stop";
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, SoundServerChain, ::testing::Values(SoundServerKind::PulseAudio),
-                         [](const auto&) { return "PulseAudio"; });
-
-// The cases above, through PipeWire's PulseAudio service, now and then find
-// a track's new stream silent while its position runs on (a track of a run
-// in every few, with each test in a process of its own): not yet understood,
-// so they are run by hand (--gtest_also_run_disabled_tests), not by CI.
-INSTANTIATE_TEST_SUITE_P(DISABLED_PipeWire, SoundServerChain, ::testing::Values(SoundServerKind::PipeWire));
+const auto kServerName = [](const auto& param) {
+    return param.param == SoundServerKind::PipeWire ? "PipeWire" : "PulseAudio";
+};
+INSTANTIATE_TEST_SUITE_P(Servers, SoundServerChain,
+                         ::testing::Values(SoundServerKind::PulseAudio, SoundServerKind::PipeWire),
+                         kServerName);
 
 class SoundServerOutputs : public SoundServerChain {};
 
@@ -368,17 +356,12 @@ TEST_P(SoundServerOutputs, EveryTrackOnTheListedNameOfTheSinkIsPlayed) {
     play();
     EXPECT_TRUE(state.messages->shown.isEmpty());
     ASSERT_EQ(view.starts.size(), 5u);
-    if (GetParam() == SoundServerKind::PipeWire)
-        return; // what is heard there: see the cases run by hand above
     const std::vector<Heard> all = heard();
     expectAllHeard(all);
     for (const Heard& h : all)
         EXPECT_NEAR(h.length, kShort, kLengthSlack) << "track " << h.track << " on " << name.toStdString();
 }
 
-const auto kServerName = [](const auto& param) {
-    return param.param == SoundServerKind::PipeWire ? "PipeWire" : "PulseAudio";
-};
 INSTANTIATE_TEST_SUITE_P(Servers, SoundServerOutputs,
                          ::testing::Values(SoundServerKind::PulseAudio, SoundServerKind::PipeWire), kServerName);
 

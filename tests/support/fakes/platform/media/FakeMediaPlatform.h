@@ -32,6 +32,7 @@ public:
         auto graph = std::make_shared<FakePlaybackGraph>(m_clock, file, device,
                                                          durations.value(file, defaultDuration));
         graph->delay = startDelay;
+        graph->lag = positionLag;
         built.append({file, device, graph});
         return graph;
     }
@@ -57,6 +58,7 @@ public:
     double defaultDuration = 60.0;    // for files not in the table
     QStringList unplayable;           // files whose graph cannot be built
     double startDelay = 0;            // what every graph's output shows
+    double positionLag = 0;           // how far every running graph's position lags
     // Record.
     QList<Build> built;
     QList<Build> failed;

@@ -47,9 +47,11 @@ public:
     void setBalance(int hundredthsDb) override;
 
     double startDelay() const override { return delay; }
+    double positionLag() const override { return m_state == GraphState::Running ? lag : 0; }
 
     // For tests.
     double delay = 0;
+    double lag = 0;
     const QString file;
     const QString device;
     QList<Event> events;
