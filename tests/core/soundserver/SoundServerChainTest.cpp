@@ -51,6 +51,11 @@ constexpr bool kSanitized = false;
 // so steps between onsets carry no bias of its own.
 constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
 constexpr double kChainSlack = kSanitized ? 0.5 : 0.03;
+// PipeWire's service starts a new stream on one of its cycles, some 20 ms
+// apart, so each of two onsets may land up to half a cycle off its moment:
+// a step came 26 ms off on a quiet machine, 31 ms beside twice as many busy
+// threads as cores. The chain, planned by its plan, does not add them up.
+constexpr double kPipeWireStepSlack = kPlanSlack + 0.01;
 // A heard end is found a little late, by about half the finder's window.
 constexpr double kEndSlack = 0.02;
 // A start the player could not plan for (Next, a resume) comes after its
@@ -208,7 +213,9 @@ protected:
         EXPECT_LT(all[0].onset - playClicked, kFirstSoundLimit) << "the run's first track heard late";
     }
     // `b` is heard `plan` seconds after `a` was first heard.
-    void expectStep(const Heard& a, const Heard& b, double plan, double slack = kPlanSlack) {
+    void expectStep(const Heard& a, const Heard& b, double plan, double slack = 0) {
+        if (slack == 0)
+            slack = GetParam() == SoundServerKind::PipeWire ? kPipeWireStepSlack : kPlanSlack;
         EXPECT_NEAR(b.onset - a.onset, plan, slack) << "track " << b.track << " after track " << a.track;
     }
 
