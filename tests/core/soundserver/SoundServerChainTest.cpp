@@ -54,8 +54,10 @@ constexpr double kChainSlack = kSanitized ? 0.5 : 0.03;
 // PipeWire's service starts a new stream on one of its cycles, some 20 ms
 // apart, so each of two onsets may land up to half a cycle off its moment:
 // a step came 26 ms off on a quiet machine, 31 ms beside twice as many busy
-// threads as cores. The chain, planned by its plan, does not add them up.
+// threads as cores. The chain, planned by its plan, does not add them up:
+// the last of ten came within 18 ms, once 36 ms off in CI.
 constexpr double kPipeWireStepSlack = kPlanSlack + 0.01;
+constexpr double kPipeWireChainSlack = kChainSlack + 0.02;
 // A heard end is found a little late, by about half the finder's window.
 constexpr double kEndSlack = 0.02;
 // A start the player could not plan for (Next, a resume) comes after its
@@ -318,7 +320,8 @@ TEST_P(SoundServerChain, TenTracksOfFourSecondsPlayWithoutDrift) {
     expectAllHeard(all);
     for (int i = 1; i < kCount; ++i)
         expectStep(all[i - 1], all[i], kLength - kLead);
-    expectStep(all[0], all[kCount - 1], (kCount - 1) * (kLength - kLead), kChainSlack); // no drift
+    expectStep(all[0], all[kCount - 1], (kCount - 1) * (kLength - kLead),
+               GetParam() == SoundServerKind::PipeWire ? kPipeWireChainSlack : kChainSlack); // no drift
 }
 
 TEST_P(SoundServerChain, PlayAfterStopSoundsAsSoonAsTheFirstPlay) {
