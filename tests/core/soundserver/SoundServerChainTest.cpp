@@ -51,11 +51,12 @@ constexpr bool kSanitized = false;
 // so steps between onsets carry no bias of its own.
 constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
 constexpr double kChainSlack = kSanitized ? 0.5 : 0.03;
-// PipeWire's service starts a new stream on one of its cycles, some 20 ms
-// apart, so each of two onsets may land up to half a cycle off its moment:
-// a step came 26 ms off on a quiet machine, 31 ms beside twice as many busy
-// threads as cores. The chain, planned by its plan, does not add them up:
-// the last of ten came within 18 ms, once 36 ms off in CI.
+// PipeWire's service sounds a new stream 15-60 ms after it is opened, a
+// different time on each start (its cycle here is 5 ms: the spread is the
+// stream's start, not the cycle), so each of a step's two onsets may land
+// off its moment: a step came 26 ms off on a quiet machine, 31 ms beside
+// twice as many busy threads as cores. The chain, planned by its plan, does
+// not add them up: the last of ten came within 18 ms, once 36 ms off in CI.
 constexpr double kPipeWireStepSlack = kPlanSlack + 0.01;
 constexpr double kPipeWireChainSlack = kChainSlack + 0.02;
 // A heard end is found a little late, by about half the finder's window.
