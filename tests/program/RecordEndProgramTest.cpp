@@ -72,6 +72,23 @@ TEST_F(RecordEndProgramTest, AnUnattendedRunEndsWithinAMinuteOfItsStopRequestUnd
     expectKeptAndSavedOnce();
 }
 
+TEST_F(RecordEndProgramTest, AFrozenServerBehindAStalledBusIsWaitedForAsFrozenNotTakenForGone) {
+    if (!needsServer())
+        GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
+    // A busy machine's bus answers late: held for eight seconds while the
+    // close asks after the frozen server, it must not pass for a gone server.
+    const QString bus = "b=$(for p in /proc/[0-9]*; do [ \"$(cat $p/comm 2>/dev/null)\" = dbus-daemon ] && "
+                        "[ \"$(cut -d' ' -f4 $p/stat)\" = \"$PPID\" ] && echo ${p#/proc/}; done); ";
+    QString line = freezeServerThenAskToEnd(1);
+    line.replace("kill -TERM $k; ", bus + "kill -STOP $b; kill -TERM $k; sleep 8; kill -CONT $b; ");
+    const bool ended = runOnSessionBus(recordingLogged(line), 150000);
+    if (!ended)
+        killListed(home + "/pids");
+    ASSERT_TRUE(ended) << Text(home + "/err").toStdString();
+    expectKeptAndSavedOnce();
+    EXPECT_FALSE(stderrText.contains("[6702]")) << stderrText.toStdString();
+}
+
 TEST_F(RecordEndProgramTest, AnAttendedRunAskedTwiceEndsWithinAMinuteUnderAFrozenServer) {
     if (!needsServer())
         GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();

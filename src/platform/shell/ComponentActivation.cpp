@@ -86,8 +86,13 @@ public:
     bool busLost() override { return !bus().isConnected(); }
 
     bool alive() override {
-        QDBusConnection connection = bus();
-        return ServiceOwned(connection, std::min(m_timeoutMs, kBusAnswerMs));
+        // Only the bus's own "no owner" tells of a server gone. A bus too
+        // busy to answer in time tells nothing: taken for a gone server, a
+        // frozen one's recording was ended as if the server had ended it,
+        // and an attended run asked to end never did.
+        const QDBusMessage reply = bus().call(BusCall(QStringLiteral("NameHasOwner"), {DBusClassNames::service()}),
+                                              QDBus::Block, std::min(m_timeoutMs, kBusAnswerMs));
+        return !Answered(reply) || reply.arguments().value(0).toBool();
     }
 
 private:
