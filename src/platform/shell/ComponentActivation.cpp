@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QObject>
 #include <algorithm>
+#include <optional>
 
 namespace kelbrin {
 
@@ -36,11 +37,16 @@ QDBusMessage BusCall(const QString& method, const QVariantList& args) {
 
 bool Answered(const QDBusMessage& reply) { return reply.type() == QDBusMessage::ReplyMessage; }
 
-bool ServiceOwned(QDBusConnection& bus, int timeoutMs) {
+// Whether the server's name has an owner; nothing when the bus did not answer in time.
+std::optional<bool> NameOwned(QDBusConnection& bus, int timeoutMs) {
     const QDBusMessage reply =
         bus.call(BusCall(QStringLiteral("NameHasOwner"), {DBusClassNames::service()}), QDBus::Block, timeoutMs);
-    return Answered(reply) && reply.arguments().value(0).toBool();
+    if (!Answered(reply))
+        return std::nullopt;
+    return reply.arguments().value(0).toBool();
 }
+
+bool ServiceOwned(QDBusConnection& bus, int timeoutMs) { return NameOwned(bus, timeoutMs).value_or(false); }
 
 // Calls go out as plain messages to the class's names: an interface object
 // would first ask the server to describe itself, and wait for it.
@@ -90,9 +96,8 @@ public:
         // busy to answer in time tells nothing: taken for a gone server, a
         // frozen one's recording was ended as if the server had ended it,
         // and an attended run asked to end never did.
-        const QDBusMessage reply = bus().call(BusCall(QStringLiteral("NameHasOwner"), {DBusClassNames::service()}),
-                                              QDBus::Block, std::min(m_timeoutMs, kBusAnswerMs));
-        return !Answered(reply) || reply.arguments().value(0).toBool();
+        QDBusConnection connection = bus();
+        return NameOwned(connection, std::min(m_timeoutMs, kBusAnswerMs)).value_or(true);
     }
 
 private:
