@@ -226,7 +226,9 @@ void SequencePlayer::runPasses() {
             deleteWaiting();
         if (m_gotoHead) {
             m_gotoHead = false;
-            if (!loopHead()) {
+            const bool started = loopHead();
+            m_startLate = 0;
+            if (!started) {
                 exitPath();
                 return;
             }
@@ -433,9 +435,13 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::passEntry(std::int32_t i,
     if (P.blnPlayed && graph->failed())
         return PassEnd::Failed;
     // The moments ahead are planned by the clock from the track's heard
-    // start, which the position the output reports may lag behind.
+    // start, which the position the output reports may lag behind. The lag
+    // is the one of this very read: a sink's position moves in steps (20-35
+    // ms on PulseAudio beside busy threads), and the lag of the read before
+    // set successors up to that much early.
+    const double cur = graph->currentPosition();
     const double lag = graph->positionLag();
-    const EntryTimes at{graph->currentPosition(), graph->stopTime(), graph->duration(),
+    const EntryTimes at{cur, graph->stopTime(), graph->duration(),
                         followerDelay(P) * graph->rate() + lag};
     if (P.blnPlayed && at.cur < at.stop && graph->state() == GraphState::Running && graph->rate() > 0)
         m_endDueMs[P.lngNrPozycji] =
@@ -466,15 +472,23 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::whilePlaying(cPozycjaMP3&
     const std::int32_t n = P.lngNrPozycji;
     // A loop into a track that is gone is no loop.
     const bool loops = P.lngLoopTrack >= 0 && ItemTracka(tracks(), P.lngLoopTrack) > 0;
+    // How far past its moment a start by position comes, in real seconds.
+    const double rate =
+        P.MediaPosition && P.MediaPosition->rate() > 0 ? P.MediaPosition->rate() : 1.0;
+    const auto lateBy = [&](double past) { return std::max(0.0, past / rate); };
     // 2.1 Loop back.
-    if (at.cur + lead + at.ahead >= at.stop && !P.blnPrev && loops && P.lngLoopCount > 0)
+    if (at.cur + lead + at.ahead >= at.stop && !P.blnPrev && loops && P.lngLoopCount > 0) {
+        m_startLate = lateBy(at.cur + lead + at.ahead - at.stop);
         return loopBack(P, i);
+    }
     // 2.2 The successor's moment.
     if (!loops || P.lngLoopCount <= 0) {
         const double x =
             RescaleToPlayerTime(P.sngOverTaking, P.dblDuration, at.dur, m_settings.UseOldAlgorithm);
         const bool byPosition = P.lngOverTakingIndex > 0 && at.cur + lead + at.ahead - x >= at.stop;
         const bool byTimer = Timer.Enabled(n) && Val(Timer.Tag(n)) == 0;
+        if (byPosition)
+            m_startLate = lateBy(at.cur + lead + at.ahead - x - at.stop);
         if (byPosition || byTimer)
             return startSuccessor(P);
     }

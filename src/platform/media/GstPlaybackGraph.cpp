@@ -137,8 +137,8 @@ QString OutputKey(GstElement* sink) {
 // successor.
 constexpr int kDelaySamples = 7;
 // Until an output has shown its delay: between PulseAudio's few milliseconds
-// and the quantum of PipeWire's service (about 25 ms), so either is met
-// within half the difference.
+// and PipeWire's service's 15-60 ms, so either is met within half the
+// difference.
 constexpr double kUnlearnedDelay = 0.015;
 thread_local QHash<QString, QList<double>> outputDelays;
 
@@ -474,19 +474,20 @@ void GstPlaybackGraph::run() {
     // does: PipeWire's PulseAudio service stays silent on a drained stream
     // that a flushing seek restarts.
     const bool held = m_state != GraphState::Running || m_drained;
+    const double late = std::exchange(m_runLate, 0.0);
     m_state = GraphState::Running;
     if (m_outputClosed) {
         if (!m_ended && !m_failed)
-            reopenOutput(m_lastPosition);
+            reopenOutput(m_lastPosition, late);
         return;
     }
     if (held && m_prerolled && !m_ended && !m_failed && GST_IS_AUDIO_BASE_SINK(m_sink))
-        reopenOutput(m_seekPending ? m_seekTarget : currentPosition());
+        reopenOutput(m_seekPending ? m_seekTarget : currentPosition(), late);
     else
         applyPipelineState();
 }
 
-void GstPlaybackGraph::reopenOutput(double from) {
+void GstPlaybackGraph::reopenOutput(double from, double late) {
     // A ring-buffer sink (PulseAudio's, also on PipeWire's PulseAudio
     // service) held prerolled goes on queueing its stream while it waits,
     // and is then heard as long after its start as it waited: a track
@@ -531,7 +532,7 @@ void GstPlaybackGraph::reopenOutput(double from) {
     // Planned only once the output's delay is known: a guess would move the
     // whole chain by its error.
     const std::optional<double> delay = learnedDelay();
-    m_plannedHeardAt = delay ? static_cast<double>(runAt) / 1e6 + *delay : 0;
+    m_plannedHeardAt = delay ? static_cast<double>(runAt) / 1e6 - late + *delay : 0;
     m_heardAtSamples.clear();
 }
 
@@ -640,8 +641,15 @@ std::optional<double> GstPlaybackGraph::learnedDelay() const {
     if (found == outputDelays.constEnd() || found->isEmpty())
         return std::nullopt;
     QList<double> sorted = *found;
+    // Until the output has shown a few, the delay expected of any output
+    // stands beside them: a first start on a busy machine came 57 ms where
+    // the next came 10, and its successor was heard that much early.
+    if (sorted.size() < kDelaySamples)
+        sorted.append(kUnlearnedDelay);
     std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
+    // Of an even count the lower middle: a start held up is late, never
+    // early, and of two starts the held-up one would otherwise be taken.
+    return sorted[(sorted.size() - 1) / 2];
 }
 
 double GstPlaybackGraph::startDelay() const {

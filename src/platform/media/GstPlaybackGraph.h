@@ -77,6 +77,7 @@ public:
     bool failed() const override;
     double startDelay() const override;
     double positionLag() const override;
+    void setRunLate(double seconds) override { m_runLate = seconds; }
     bool sourceChanged() const override;
     // The factory names of every element in the pipeline, decodebin's
     // children included (to see which decoder and sink play).
@@ -103,7 +104,7 @@ private:
     void settle();
     void seekFrom(double seconds);
     // Starts the output's stream anew at `from` (see run()), opening a shut one.
-    void reopenOutput(double from);
+    void reopenOutput(double from, double late = 0);
     // Shuts the output: the sink holds no stream until reopenOutput().
     void closeOutput();
     void applyPipelineState();
@@ -150,6 +151,7 @@ private:
     double m_runFrom = 0;          // the position it was run from
     mutable double m_heardFromAt = 0; // steady seconds when m_runFrom was heard (0: not known yet)
     double m_plannedHeardAt = 0;   // when its start was to be heard, by its output's delay (0: no plan)
+    double m_runLate = 0;          // how late the next run() comes after its planned moment
 };
 
 } // namespace kelbrin

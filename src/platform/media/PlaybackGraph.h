@@ -76,6 +76,12 @@ public:
     // tell.
     virtual double positionLag() const { return 0; }
 
+    // The next run() comes this many real seconds after the moment it was
+    // planned for: a busy machine woke the player late. The heard start the
+    // graph keeps for its successors is then reckoned from the planned
+    // moment, so one late wake-up does not move every later track.
+    virtual void setRunLate(double seconds) { (void)seconds; }
+
     // True once the file on disk is no longer the one the graph was built
     // on (rewritten, replaced): a graph kept between runs is then built anew.
     virtual bool sourceChanged() const { return false; }

@@ -183,6 +183,31 @@ TEST_F(PlayerTest, SuccessorsGapsAndLoopRepeatsStartTheirOutputsDelayEarly) {
     EXPECT_NEAR(runTimes(b)[1] - runTimes(c)[0], 1000 - 80 - 13, 1) << "the loop's repeat";
 }
 
+TEST_F(PlayerTest, AStartWokenLateTellsItsGraphHowLateSoTheChainKeepsItsPlan) {
+    clock.lateBy = 7; // a busy machine: every wake-up 7 ms after its time
+    media->startDelay = 0.05;
+    auto a = add(1, 0, 1.0);
+    auto b = add(2, 1, 1.0); // straight on
+    b->lngLoopTrack = 1;     // then a and b once more
+    b->lngLoopCount = b->lngLoopCountBackup = 1;
+    link();
+    playToTheEnd();
+    const auto lateness = [&](const std::shared_ptr<cPozycjaMP3>& t) {
+        QList<double> all;
+        for (const auto& g : kept)
+            if (g->file == t->strFileNameSource)
+                all << g->runsLate;
+        return all;
+    };
+    const QList<double> ofA = lateness(a), ofB = lateness(b);
+    ASSERT_EQ(ofA.size(), 2);
+    ASSERT_EQ(ofB.size(), 2);
+    EXPECT_EQ(ofA[0], 0) << "Play has no moment to be late for";
+    EXPECT_NEAR(ofB[0], 0.007, 0.001) << "straight on";
+    EXPECT_NEAR(ofA[1], 0.007, 0.001) << "the loop's repeat";
+    EXPECT_NEAR(ofB[1], 0.007, 0.001);
+}
+
 TEST_F(PlayerTest, SuccessorsWithEqualOvertakeStartTogetherOthersAtTheirOwnMoment) {
     auto a = add(1, 0, 2.0);
     auto b = add(2, 1, 1.0, -0.5f);

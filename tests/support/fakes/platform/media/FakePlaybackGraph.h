@@ -48,10 +48,12 @@ public:
 
     double startDelay() const override { return delay; }
     double positionLag() const override { return m_state == GraphState::Running ? lag : 0; }
+    void setRunLate(double seconds) override { runsLate.append(seconds); }
 
     // For tests.
     double delay = 0;
     double lag = 0;
+    QList<double> runsLate; // what each run() was told of its lateness
     const QString file;
     const QString device;
     QList<Event> events;

@@ -25,7 +25,7 @@ public:
 
     int callAfter(qint64 delayMs, std::function<void()> callback) override {
         const int id = m_nextId++;
-        m_calls.append({m_now + std::max<qint64>(0, delayMs), id, std::move(callback)});
+        m_calls.append({m_now + std::max<qint64>(0, delayMs) + lateBy, id, std::move(callback)});
         return id;
     }
 
@@ -52,6 +52,9 @@ public:
         }
         m_now = std::max(m_now, targetMs);
     }
+
+    // Milliseconds every call comes after its time, as on a busy machine.
+    qint64 lateBy = 0;
 
     // Calls scheduled and not yet run or cancelled.
     int pendingCalls() const { return static_cast<int>(m_calls.size()); }
