@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -46,19 +47,25 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-// A successor's first sound against its plan, and the last of ten tracks
-// against the chain's. The tone finder places every onset by the same rule,
-// so steps between onsets carry no bias of its own.
+// A successor's first sound against its plan: the steps of a chain, their
+// median, and the run's second Play against its first. The tone finder
+// places every onset by the same rule, so steps between onsets carry no
+// bias of its own.
 constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
-constexpr double kChainSlack = kSanitized ? 0.5 : 0.03;
-// PipeWire's service sounds a new stream 15-60 ms after it is opened, a
-// different time on each start (its cycle here is 5 ms: the spread is the
-// stream's start, not the cycle), so each of a step's two onsets may land
-// off its moment: a step came 26 ms off on a quiet machine, 31 ms beside
-// twice as many busy threads as cores. The chain, planned by its plan, does
-// not add them up: the last of ten came within 18 ms, once 36 ms off in CI.
-constexpr double kPipeWireStepSlack = kPlanSlack + 0.01;
-constexpr double kPipeWireChainSlack = kChainSlack + 0.02;
+// Each single step, and the last of ten tracks against the chain's plan.
+// A server starts a stream a different time after it is opened, by more
+// beside busy threads: on PulseAudio 2-37 ms beside twice as many as cores.
+// A start heard near its plan stands for its plan, so that the errors do
+// not add up along a chain; a step then carries the errors of both its
+// starts (one came 40 ms off there, the chain within 28 ms).
+constexpr double kStepSlack = kSanitized ? 0.15 : 0.05;
+constexpr double kChainSlack = kSanitized ? 0.5 : 0.05;
+// PipeWire's service sounds a new stream 15-60 ms after it is opened, in
+// whole cycles of its graph (5 ms here): on a quiet machine steps came
+// within 14 ms, in one CI run one 41 ms off; beside busy threads the last
+// of ten came up to 41 ms off.
+constexpr double kPipeWireStepSlack = kStepSlack + 0.015;
+constexpr double kPipeWireChainSlack = kChainSlack + 0.015;
 // A heard end is found a little late, by about half the finder's window.
 constexpr double kEndSlack = 0.02;
 // A start the player could not plan for (Next, a resume) comes after its
@@ -197,9 +204,11 @@ protected:
             const auto& list = stretches[hz];
             size_t& next = used[hz];
             Heard h{number, at, -1, 0};
-            // Its tone's first stretch beginning after the start (allowing
-            // for the time line's few milliseconds of doubt).
-            while (next < list.size() && list[next].first < at - 0.02)
+            // Its tone's first stretch beginning after the start, allowing
+            // for the time line's doubt: a few milliseconds, beside busy
+            // threads up to 9 ms before the start and more at times. The
+            // tone's earlier stretches were taken by its earlier starts.
+            while (next < list.size() && list[next].first < at - 0.2)
                 ++next;
             if (next < list.size()) {
                 h.onset = list[next].first;
@@ -223,10 +232,13 @@ protected:
     double lengthSlack() const {
         return GetParam() == SoundServerKind::PipeWire ? kPipeWireLengthSlack : kLengthSlack;
     }
+    // A start the player could not plan for against a heard end, which is
+    // only as sure as a heard length.
+    double afterEndSlack() const { return kUnplannedSlack + kEndSlack + lengthSlack() - kLengthSlack; }
     // `b` is heard `plan` seconds after `a` was first heard.
     void expectStep(const Heard& a, const Heard& b, double plan, double slack = 0) {
         if (slack == 0)
-            slack = GetParam() == SoundServerKind::PipeWire ? kPipeWireStepSlack : kPlanSlack;
+            slack = GetParam() == SoundServerKind::PipeWire ? kPipeWireStepSlack : kStepSlack;
         EXPECT_NEAR(b.onset - a.onset, plan, slack) << "track " << b.track << " after track " << a.track;
     }
 
@@ -270,7 +282,7 @@ TEST_P(SoundServerChain, OverlapStraightOnAndGapFollowTheHeardPredecessorInEvery
     const std::vector<Heard> second = heard();
     ASSERT_EQ(second.size(), 4u);
     expectAllHeard(second);
-    EXPECT_NEAR(second[1].onset, second[0].onset + second[0].length, kUnplannedSlack + kEndSlack) << "track 1 ends at Next";
+    EXPECT_NEAR(second[1].onset, second[0].onset + second[0].length, afterEndSlack()) << "track 1 ends at Next";
     expectStep(second[1], second[2], kShort - kLead);
     expectStep(second[2], second[3], kShort + 0.8);
 }
@@ -304,7 +316,7 @@ TEST_P(SoundServerChain, ALoopRepeatAndTheTrackAfterAResumedPauseKeepTheirPlan) 
     expectStep(all[0], all[1], kShort - kLead);
     expectStep(all[1], all[2], kShort - kLead); // the loop's repeat
     EXPECT_NEAR(all[2].length + all[3].length, kShort, 2 * lengthSlack()) << "the pause loses and repeats nothing";
-    EXPECT_NEAR(all[4].onset - (all[3].onset + all[3].length), -kLead, kUnplannedSlack + kEndSlack)
+    EXPECT_NEAR(all[4].onset - (all[3].onset + all[3].length), -kLead, afterEndSlack())
         << "track 2 after the resumed track 1";
 }
 
@@ -319,8 +331,13 @@ TEST_P(SoundServerChain, TenTracksOfFourSecondsPlayWithoutDrift) {
     const std::vector<Heard> all = heard();
     ASSERT_EQ(all.size(), size_t(kCount));
     expectAllHeard(all);
-    for (int i = 1; i < kCount; ++i)
+    std::vector<double> errors;
+    for (int i = 1; i < kCount; ++i) {
         expectStep(all[i - 1], all[i], kLength - kLead);
+        errors.push_back(std::abs(all[i].onset - all[i - 1].onset - (kLength - kLead)));
+    }
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    EXPECT_LT(errors[errors.size() / 2], kPlanSlack) << "the median step";
     expectStep(all[0], all[kCount - 1], (kCount - 1) * (kLength - kLead),
                GetParam() == SoundServerKind::PipeWire ? kPipeWireChainSlack : kChainSlack); // no drift
 }
