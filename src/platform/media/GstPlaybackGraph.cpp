@@ -641,15 +641,8 @@ std::optional<double> GstPlaybackGraph::learnedDelay() const {
     if (found == outputDelays.constEnd() || found->isEmpty())
         return std::nullopt;
     QList<double> sorted = *found;
-    // Until the output has shown a few, the delay expected of any output
-    // stands beside them: a first start on a busy machine came 57 ms where
-    // the next came 10, and its successor was heard that much early.
-    if (sorted.size() < kDelaySamples)
-        sorted.append(kUnlearnedDelay);
     std::sort(sorted.begin(), sorted.end());
-    // Of an even count the lower middle: a start held up is late, never
-    // early, and of two starts the held-up one would otherwise be taken.
-    return sorted[(sorted.size() - 1) / 2];
+    return sorted[sorted.size() / 2];
 }
 
 double GstPlaybackGraph::startDelay() const {
