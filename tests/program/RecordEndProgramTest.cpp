@@ -89,6 +89,24 @@ TEST_F(RecordEndProgramTest, AFrozenServerBehindAStalledBusIsWaitedForAsFrozenNo
     EXPECT_FALSE(stderrText.contains("[6702]")) << stderrText.toStdString();
 }
 
+TEST_F(RecordEndProgramTest, AServerFrozenWhileItWritesTheSharedSettingsHoldsNoEditor) {
+    if (!needsServer())
+        GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();
+    // Stopped in the middle of a write, the server keeps the settings file's
+    // lock: a process holds it as the server's, and never lets it go.
+    const QString lock = quoted(home + "/config/Pelorin/Kelbrin.conf.lock");
+    const QString holder = "sh -c 'exec 9>>\"$0\"; flock 9; printf \"%s\\n\\n%s\\n\" $1 "
+                           "$(cat /proc/sys/kernel/hostname) > \"$0\"; exec sleep 600' " + lock + " $s & h=$!; "
+                           "echo $h >> " + quoted(home + "/pids") + "; until [ -s " + lock + " ]; do sleep 0.1; done; ";
+    QString line = freezeServerThenAskToEnd(1) + "; kill $h";
+    line.replace("kill -STOP $s; ", "kill -STOP $s; " + holder);
+    const bool ended = runOnSessionBus(recordingLogged(line), 150000);
+    if (!ended)
+        killListed(home + "/pids");
+    ASSERT_TRUE(ended) << Text(home + "/err").toStdString();
+    expectKeptAndSavedOnce();
+}
+
 TEST_F(RecordEndProgramTest, AnAttendedRunAskedTwiceEndsWithinAMinuteUnderAFrozenServer) {
     if (!needsServer())
         GTEST_SKIP() << "no encoder server (capturon) in " << test::RuntimeDir().toStdString();

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +15,9 @@ namespace kelbrin {
 
 namespace {
 const QString kGroup = QStringLiteral("Kelbrin/");
+// A live writer holds the file's lock for the moment of one write.
+constexpr int kLeavingLockWaitMs = 1000;
+constexpr int kBusyLockRetryMs = 200;
 
 qint64 ModifiedMs(const QString& path) {
     const QFileInfo info(path);
@@ -25,10 +30,10 @@ QtSettingsStore::QtSettingsStore()
                                              QStringLiteral("Pelorin"), QStringLiteral("Kelbrin"))),
       m_lastReadAtMs(QDateTime::currentMSecsSinceEpoch()) {}
 
-QtSettingsStore::~QtSettingsStore() = default;
+QtSettingsStore::~QtSettingsStore() { sendBeforeLeaving(); }
 
 void QtSettingsStore::moveTo(const QString& file) {
-    sync();
+    sendBeforeLeaving();
     m_settings = std::make_unique<QSettings>(file, QSettings::NativeFormat);
     m_failing = false;
     m_written = true;
@@ -40,6 +45,8 @@ void QtSettingsStore::moveTo(const QString& file) {
 QString QtSettingsStore::folder() const { return QFileInfo(m_settings->fileName()).absolutePath(); }
 
 QString QtSettingsStore::read(const QString& key, const QString& defaultValue) {
+    if (const auto waiting = m_pending.constFind(key); waiting != m_pending.cend())
+        return *waiting;
     const QVariant v = m_settings->value(kGroup + key);
     if (!v.isValid())
         return defaultValue;
@@ -50,11 +57,63 @@ QString QtSettingsStore::read(const QString& key, const QString& defaultValue) {
 }
 
 void QtSettingsStore::write(const QString& key, const QString& value) {
-    if (m_settings->contains(kGroup + key) && read(key, QString()) == value)
+    if (contains(key) && read(key, QString()) == value)
         return; // unchanged values must not rewrite the file
-    m_settings->setValue(kGroup + key, value);
+    m_pending.insert(key, value);
+    queueFlush(0);
+}
+
+// As QSettings does with the values it holds: what is set reaches the file at
+// the next turn of the event loop, without a sync asked for; while the lock
+// stays taken, again a little later.
+void QtSettingsStore::queueFlush(int ms) {
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QTimer::singleShot(ms, &m_flusher, [this] {
+        m_flushQueued = false;
+        sync();
+        if (!m_pending.isEmpty())
+            queueFlush(kBusyLockRetryMs);
+    });
+}
+
+// QSettings waits for its file's lock without end, and a lock whose process
+// is alive never goes stale: a peer stopped in the middle of its write (a
+// frozen encoder server, a debugger) would hold this thread for good. The
+// values wait here instead, and go with a later sync.
+bool QtSettingsStore::lockFree(int waitMs) const {
+    QLockFile lock(m_settings->fileName() + QStringLiteral(".lock"));
+    if (lock.tryLock(waitMs)) {
+        lock.unlock();
+        return true;
+    }
+    // A folder not made yet, or one that cannot be written: the sync itself
+    // makes it or says what went wrong.
+    return lock.error() != QLockFile::LockFailedError;
+}
+
+void QtSettingsStore::sendPending() {
+    for (auto value = m_pending.cbegin(); value != m_pending.cend(); ++value)
+        m_settings->setValue(kGroup + value.key(), value.value());
+    m_pending.clear();
     m_written = true;
-    checkStatus();
+}
+
+// What is still unwritten goes out if the lock comes free within a short
+// while; a peer that holds it longer is stopped, and the end of the program
+// does not wait on it.
+void QtSettingsStore::sendBeforeLeaving() {
+    sync();
+    if (m_pending.isEmpty())
+        return;
+    if (lockFree(kLeavingLockWaitMs)) {
+        sendPending();
+        sync();
+    } else {
+        ReportSettingsFailure(m_settings->fileName(), SettingsFault::NotWritten);
+        m_pending.clear(); // they belong to this file only
+    }
 }
 
 void QtSettingsStore::checkStatus() {
@@ -82,13 +141,18 @@ QtSettingsStore::FileStamp QtSettingsStore::stampOf(const QString& path) {
             info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
 }
 
-bool QtSettingsStore::contains(const QString& key) { return m_settings->contains(kGroup + key); }
+bool QtSettingsStore::contains(const QString& key) {
+    return m_pending.contains(key) || m_settings->contains(kGroup + key);
+}
 
 void QtSettingsStore::sync() {
     // Nothing to send and nothing new to read: the file is the one the last
     // sync read. Re-reading it anyway costs a parse of the whole file, which
     // the recorder's handshake would pay fifty times a second.
     const QString path = m_settings->fileName();
+    // Without the lock the sync still reads: QSettings then holds nothing to write.
+    if (!m_pending.isEmpty() && lockFree(0))
+        sendPending();
     if (!m_written && m_afterSync.inode >= 0 && stampOf(path) == m_afterSync)
         return;
     // QSettings re-reads its file only when the size or the millisecond

@@ -1,6 +1,8 @@
 #pragma once
 #include "SettingsStore.h"
 
+#include <QHash>
+#include <QObject>
 #include <QSettings>
 #include <memory>
 
@@ -39,10 +41,19 @@ private:
 
     // Reports a failure QSettings holds, once until it clears.
     void checkStatus();
+    // Whether no other process holds the file's lock beyond `waitMs`; it is left free.
+    bool lockFree(int waitMs) const;
+    // Hands the values set since to QSettings, to go with its next sync.
+    void sendPending();
+    void sendBeforeLeaving();
+    void queueFlush(int ms);
 
     std::unique_ptr<QSettings> m_settings;
+    QHash<QString, QString> m_pending; // values set and not yet handed to QSettings
+    QObject m_flusher;                 // runs the flushes on this store's thread
+    bool m_flushQueued = false;
     bool m_failing = false;
-    bool m_written = true;      // values set since the last sync (and before the first)
+    bool m_written = true;      // values handed to QSettings since the last sync (and before the first)
     FileStamp m_afterSync;      // the file as the last sync left it
     qint64 m_lastSeenMs = -1; // file timestamp after this process's last sync
     qint64 m_lastReadAtMs = 0; // when this process last read the file

@@ -10,7 +10,14 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QSysInfo>
+
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace kelbrin;
@@ -181,6 +188,45 @@ TEST(RecordingHandshake, SyncSeesARewriteOfTheSameSizeWithinTheSameMillisecond) 
 
     store.sync();
     EXPECT_EQ(store.read("RecSW", ""), "13");
+}
+
+TEST(RecordingHandshake, AValueSetWhileAStoppedPeerHoldsTheFilesLockWaitsForItAndIsNotLost) {
+    QtSettingsStore store;
+    store.write("RecSW", "1");
+    store.sync();
+    const QString path = QSettings(QSettings::NativeFormat, QSettings::UserScope, "Pelorin", "Kelbrin").fileName();
+    // A peer stopped in the middle of its write keeps the lock, and is alive.
+    const QByteArray lock = QFile::encodeName(path + ".lock");
+    const QByteArray owner = "\n\n" + QSysInfo::machineHostName().toUtf8() + "\n"; // after its pid
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t peer = fork();
+    if (peer == 0) {
+        const int fd = open(lock.constData(), O_WRONLY | O_CREAT, 0644);
+        flock(fd, LOCK_EX);
+        const QByteArray pid = QByteArray::number(getpid());
+        (void)!write(fd, pid.constData(), pid.size());
+        (void)!write(fd, owner.constData(), owner.size());
+        (void)!write(ready[1], "x", 1);
+        alarm(20); // the longest a store that waits for the lock would be held
+        pause();
+        _exit(0);
+    }
+    char x = 0;
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+
+    QElapsedTimer took;
+    took.start();
+    store.write("RecSW", "2");
+    store.sync();
+    EXPECT_LT(took.elapsed(), 10000);
+    EXPECT_EQ(store.read("RecSW", ""), "2");
+    EXPECT_EQ(QSettings(path, QSettings::NativeFormat).value("Kelbrin/RecSW").toString(), "1");
+
+    kill(peer, SIGKILL);
+    waitpid(peer, nullptr, 0);
+    store.sync();
+    EXPECT_EQ(QSettings(path, QSettings::NativeFormat).value("Kelbrin/RecSW").toString(), "2");
 }
 
 TEST(RecordingHandshake, ABlockWrittenButNotCountedIsToldByTheFileGrowingPastWhatTheCountedOnesMake) {
