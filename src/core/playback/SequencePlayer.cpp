@@ -227,7 +227,7 @@ void SequencePlayer::runPasses() {
         if (m_gotoHead) {
             m_gotoHead = false;
             const bool started = loopHead();
-            m_startLate = 0;
+            m_startLate.reset();
             if (!started) {
                 exitPath();
                 return;
@@ -476,9 +476,13 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::whilePlaying(cPozycjaMP3&
     const double rate =
         P.MediaPosition && P.MediaPosition->rate() > 0 ? P.MediaPosition->rate() : 1.0;
     const auto lateBy = [&](double past) { return std::max(0.0, past / rate); };
+    // A start is planned ahead when it is started its output's delay early;
+    // its graph then keeps it to its moment (see PlaybackGraph::setRunLate).
+    const bool ahead = followerDelay(P) > 0;
     // 2.1 Loop back.
     if (at.cur + lead + at.ahead >= at.stop && !P.blnPrev && loops && P.lngLoopCount > 0) {
-        m_startLate = lateBy(at.cur + lead + at.ahead - at.stop);
+        if (ahead)
+            m_startLate = lateBy(at.cur + lead + at.ahead - at.stop);
         return loopBack(P, i);
     }
     // 2.2 The successor's moment.
@@ -487,8 +491,10 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::whilePlaying(cPozycjaMP3&
             RescaleToPlayerTime(P.sngOverTaking, P.dblDuration, at.dur, m_settings.UseOldAlgorithm);
         const bool byPosition = P.lngOverTakingIndex > 0 && at.cur + lead + at.ahead - x >= at.stop;
         const bool byTimer = Timer.Enabled(n) && Val(Timer.Tag(n)) == 0;
-        if (byPosition)
+        if (byPosition && ahead)
             m_startLate = lateBy(at.cur + lead + at.ahead - x - at.stop);
+        else if (byTimer && ahead)
+            m_startLate = 0.0; // the gap's timer was shortened by the delay
         if (byPosition || byTimer)
             return startSuccessor(P);
     }

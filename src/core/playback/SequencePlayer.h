@@ -179,7 +179,9 @@ private:
     bool m_active = false;
     bool m_firstStart = false;
     std::int32_t m_startTarget = 0; // a track number, 0 = every head track
-    double m_startLate = 0;         // real seconds the starts of this jump come after their moment
+    // Real seconds the starts of this jump come after their planned moment;
+    // none for a start at once (Play, Next, a resume).
+    std::optional<double> m_startLate;
     std::int32_t m_startTrack = 0;
     bool m_retry = false;
     std::int32_t m_deleteAfter = 0; // a marked track that left the run list, by number

@@ -67,7 +67,8 @@ void SequencePlayer::PlayTrack(std::int32_t position, bool notFirst) {
                                                    m_settings.UseOldAlgorithm));
             graph->setCurrentPosition(
                 RescaleToPlayerTime(start, T.dblDuration, dur, m_settings.UseOldAlgorithm));
-            graph->setRunLate(m_startLate);
+            if (m_startLate)
+                graph->setRunLate(*m_startLate);
             graph->run();
 
             const std::int32_t n = T.lngNrPozycji;

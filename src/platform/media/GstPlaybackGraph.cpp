@@ -15,9 +15,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace kelbrin {
+
+struct StartHold {
+    std::mutex mutex;
+    GstClockTime heardAt = GST_CLOCK_TIME_NONE; // monotonic nanoseconds; armed while set
+    GstClockID waiting = nullptr;               // the clock entry of a wait in progress
+    void arm(GstClockTime at);
+    void disarm(); // no hold, and a waiting buffer goes on at once
+    void wake();   // a waiting buffer goes on; the next waits
+};
+
+void StartHold::arm(GstClockTime at) {
+    std::lock_guard<std::mutex> lock(mutex);
+    heardAt = at;
+}
+
+void StartHold::disarm() {
+    std::lock_guard<std::mutex> lock(mutex);
+    heardAt = GST_CLOCK_TIME_NONE;
+    if (waiting)
+        gst_clock_id_unschedule(waiting);
+}
+
+void StartHold::wake() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (waiting)
+        gst_clock_id_unschedule(waiting);
+}
 
 namespace {
 
@@ -141,6 +169,61 @@ constexpr int kDelaySamples = 7;
 // difference.
 constexpr double kUnlearnedDelay = 0.015;
 thread_local QHash<QString, QList<double>> outputDelays;
+// A start the player planned ahead on a sound server's output (PulseAudio,
+// or PipeWire's PulseAudio service) is heard this long after its planned
+// moment, whatever the output's stream takes to open. Opening one takes
+// PipeWire's PulseAudio service 20-45 ms, by a different time on every start
+// (beside busy threads up to 110 ms), PulseAudio a few; and the player may
+// wake late for it. Heard at a moment the graph chose instead, a successor
+// keeps its schedule to the few milliseconds of the server's cycle.
+constexpr double kStartHold = 0.2;
+
+// Holds the first buffer after a held start's opening, on the streaming
+// thread (the window's thread goes on), so that it is heard at its moment
+// (monotonic nanoseconds, as GStreamer's system clock counts). A sound
+// server's stream keeps time from the moment it is open, corked or not, and
+// the sink places the first sample that far into it: let go at `release`,
+// a sample is heard at release + (release - open). So it is let go halfway
+// between its arrival (the stream has just opened) and its moment. Come
+// after its moment, it goes at once.
+GstPadProbeReturn HoldFirstBuffer(GstPad*, GstPadProbeInfo*, gpointer data) {
+    auto* hold = static_cast<StartHold*>(data);
+    GstClockID id = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(hold->mutex);
+        if (!GST_CLOCK_TIME_IS_VALID(hold->heardAt))
+            return GST_PAD_PROBE_OK;
+        GstClock* clock = gst_system_clock_obtain();
+        const GstClockTime arrived = gst_clock_get_time(clock);
+        if (hold->heardAt <= arrived) {
+            hold->heardAt = GST_CLOCK_TIME_NONE;
+            gst_object_unref(clock);
+            return GST_PAD_PROBE_OK;
+        }
+        id = gst_clock_new_single_shot_id(clock, arrived + (hold->heardAt - arrived) / 2);
+        gst_object_unref(clock);
+        hold->waiting = id;
+    }
+    const GstClockReturn woke = gst_clock_id_wait(id, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(hold->mutex);
+        hold->waiting = nullptr;
+        // Woken by a flush, the buffer is thrown away: the next one waits.
+        if (woke != GST_CLOCK_UNSCHEDULED)
+            hold->heardAt = GST_CLOCK_TIME_NONE;
+    }
+    gst_clock_id_unref(id);
+    return GST_PAD_PROBE_OK;
+}
+
+// A flush (a seek, a reopening) lets a held buffer go at once, so that the
+// flush does not wait out the hold.
+GstPadProbeReturn WakeHeldBuffer(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (event && GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_START)
+        static_cast<StartHold*>(data)->wake();
+    return GST_PAD_PROBE_OK;
+}
 
 // A sink's buffer pool hands out buffers of the server's size, and a
 // transform takes them unresized: the balance element (the first upstream of
@@ -167,6 +250,8 @@ void RefuseSinkPools(GstElement* sink) {
 }
 
 } // namespace
+
+GstPlaybackGraph::GstPlaybackGraph() : m_hold(std::make_unique<StartHold>()) {}
 
 std::shared_ptr<GstPlaybackGraph> GstPlaybackGraph::Build(const QString& file, GstElement* sink,
                                                           const AudioTap& tap, QString* why,
@@ -265,6 +350,15 @@ QString GstPlaybackGraph::assemble(const QString& file, GstElement* sink, GstEle
     m_sink = sink;
     m_outputKey = OutputKey(sink);
     RefuseSinkPools(sink);
+    GstElementFactory* factory = gst_element_get_factory(sink);
+    m_holdsStarts = factory && std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") == 0;
+    if (m_holdsStarts) {
+        if (GstPad* pad = gst_element_get_static_pad(sink, "sink")) {
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, HoldFirstBuffer, m_hold.get(), nullptr);
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH, WakeHeldBuffer, m_hold.get(), nullptr);
+            gst_object_unref(pad);
+        }
+    }
     m_bus = gst_pipeline_get_bus(GST_PIPELINE(m_pipeline));
 
     if (!gst_element_link(source, decoder) ||
@@ -360,6 +454,7 @@ void GstPlaybackGraph::stopBusTimer() {
 
 GstPlaybackGraph::~GstPlaybackGraph() {
     stopBusTimer();
+    m_hold->disarm();
     if (m_pipeline) {
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
         gst_object_unref(m_pipeline);
@@ -475,19 +570,20 @@ void GstPlaybackGraph::run() {
     // that a flushing seek restarts.
     const bool held = m_state != GraphState::Running || m_drained;
     const double late = std::exchange(m_runLate, 0.0);
+    const bool planned = std::exchange(m_runPlanned, false);
     m_state = GraphState::Running;
     if (m_outputClosed) {
         if (!m_ended && !m_failed)
-            reopenOutput(m_lastPosition, late);
+            reopenOutput(m_lastPosition, late, planned);
         return;
     }
     if (held && m_prerolled && !m_ended && !m_failed && GST_IS_AUDIO_BASE_SINK(m_sink))
-        reopenOutput(m_seekPending ? m_seekTarget : currentPosition(), late);
+        reopenOutput(m_seekPending ? m_seekTarget : currentPosition(), late, planned);
     else
         applyPipelineState();
 }
 
-void GstPlaybackGraph::reopenOutput(double from, double late) {
+void GstPlaybackGraph::reopenOutput(double from, double late, bool planned) {
     // A ring-buffer sink (PulseAudio's, also on PipeWire's PulseAudio
     // service) held prerolled goes on queueing its stream while it waits,
     // and is then heard as long after its start as it waited: a track
@@ -500,6 +596,13 @@ void GstPlaybackGraph::reopenOutput(double from, double late) {
     // ready while prerolled it hangs: it is left alone.
     const gint64 runAt = g_get_monotonic_time();
     m_drained = false;
+    m_hold->disarm();
+    // Planned ahead, the first sample waits for its moment (see kStartHold);
+    // armed before the seek, whose first buffer may come at once.
+    const gint64 plannedAt = runAt - std::llround(late * 1e6);
+    m_heldStart = planned && m_holdsStarts;
+    if (m_heldStart)
+        m_hold->arm(static_cast<GstClockTime>(plannedAt + std::llround(kStartHold * 1e6)) * GST_USECOND);
     // A graph that played out to its end is still playing: asked to play
     // again, the pipeline would do nothing, and the reopened sink would wait
     // paused, silent while the position ran on. Paused first, it starts anew.
@@ -519,6 +622,8 @@ void GstPlaybackGraph::reopenOutput(double from, double late) {
         // from the file's start to its end. It waits paused for the preroll
         // instead, and settle() opens it again from where it should start.
         m_reopenRetried = true;
+        m_hold->disarm();
+        m_heldStart = false;
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
         m_prerolled = false;
         m_seekWanted = true;
@@ -528,15 +633,19 @@ void GstPlaybackGraph::reopenOutput(double from, double late) {
     m_reopenRetried = false;
     m_runFrom = m_seekTarget;
     m_runAtUs = runAt;
-    m_learnsDelay = true;
-    // Planned only once the output's delay is known: a guess would move the
-    // whole chain by its error.
+    // A held start is heard at its moment: its delay is the hold, not one
+    // to learn. A start at once is planned only once the output's delay is
+    // known: a guess would move the whole chain by its error.
+    m_learnsDelay = !m_heldStart;
     const std::optional<double> delay = learnedDelay();
-    m_plannedHeardAt = delay ? static_cast<double>(runAt) / 1e6 - late + *delay : 0;
+    m_plannedHeardAt = m_heldStart ? static_cast<double>(plannedAt) / 1e6 + kStartHold
+                       : delay     ? static_cast<double>(plannedAt) / 1e6 + *delay
+                                   : 0;
     m_heardAtSamples.clear();
 }
 
 void GstPlaybackGraph::pause() {
+    m_hold->disarm();
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
     m_heardFromAt = 0;
@@ -545,6 +654,7 @@ void GstPlaybackGraph::pause() {
 }
 
 void GstPlaybackGraph::stop() {
+    m_hold->disarm();
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
     m_heardFromAt = 0;
@@ -557,6 +667,7 @@ void GstPlaybackGraph::stop() {
 }
 
 void GstPlaybackGraph::closeOutput() {
+    m_hold->disarm();
     // Locked, the sink stays shut while the pipeline around it goes to
     // paused; what reaches it meanwhile is refused, and the pipeline waits.
     gst_element_set_locked_state(m_sink, TRUE);
@@ -646,6 +757,10 @@ std::optional<double> GstPlaybackGraph::learnedDelay() const {
 }
 
 double GstPlaybackGraph::startDelay() const {
+    // Asked of a successor, whose start the player plans ahead: a sound
+    // server's output holds it to its moment (see reopenOutput()).
+    if (m_holdsStarts)
+        return kStartHold;
     return learnedDelay().value_or(kUnlearnedDelay);
 }
 

@@ -12,9 +12,11 @@
 // wait either: until one has settled the position reads as its target.
 // A sound server's output (a ring-buffer sink) of such a graph stays shut
 // until the graph runs, and is shut again when it stops: each start opens a
-// stream of its own, and the time from run() to its first sound heard is
-// learned per output (startDelay()); the moment it was heard stands while
-// it runs undisturbed, to tell how far its position lags (positionLag()).
+// stream of its own. A start the player planned ahead (setRunLate()) holds
+// its first sample until a fixed time after its planned moment
+// (startDelay()); for a start at once the time from run() to its first sound
+// heard is learned per output. The moment it was heard stands while it runs
+// undisturbed, to tell how far its position lags (positionLag()).
 //
 // Bus messages (end of stream, errors, finished seeks) are read on the Qt
 // thread: by a timer all graphs of the thread share, and before every query.
@@ -34,6 +36,10 @@ typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
 
 namespace kelbrin {
+
+// When a held start's first sample is to be heard; shared with the
+// streaming thread, which holds it back for that (see reopenOutput()).
+struct StartHold;
 
 // A block of samples as it reaches the output (for tests that measure what is
 // played). Runs on GStreamer's streaming thread.
@@ -77,14 +83,17 @@ public:
     bool failed() const override;
     double startDelay() const override;
     double positionLag() const override;
-    void setRunLate(double seconds) override { m_runLate = seconds; }
+    void setRunLate(double seconds) override {
+        m_runLate = seconds;
+        m_runPlanned = true;
+    }
     bool sourceChanged() const override;
     // The factory names of every element in the pipeline, decodebin's
     // children included (to see which decoder and sink play).
     QStringList elementFactories() const;
 
 private:
-    GstPlaybackGraph() = default;
+    GstPlaybackGraph();
     bool prepare(const QString& file, GstElement* sink, const AudioTap& tap, QString* why, double lengthSeconds);
     // The steps of building; each gives the reason it failed, or an empty text.
     // Takes the one reference to `sink` and checks GStreamer and the file.
@@ -104,7 +113,9 @@ private:
     void settle();
     void seekFrom(double seconds);
     // Starts the output's stream anew at `from` (see run()), opening a shut one.
-    void reopenOutput(double from, double late = 0);
+    // Planned, its first sample is heard kStartHold after the planned
+    // moment, `late` seconds before now.
+    void reopenOutput(double from, double late = 0, bool planned = false);
     // Shuts the output: the sink holds no stream until reopenOutput().
     void closeOutput();
     void applyPipelineState();
@@ -152,6 +163,10 @@ private:
     mutable double m_heardFromAt = 0; // steady seconds when m_runFrom was heard (0: not known yet)
     double m_plannedHeardAt = 0;   // when its start was to be heard, by its output's delay (0: no plan)
     double m_runLate = 0;          // how late the next run() comes after its planned moment
+    bool m_runPlanned = false;     // the next run() was planned ahead (setRunLate())
+    bool m_holdsStarts = false;    // a sound server's output: planned starts are held (see reopenOutput())
+    bool m_heldStart = false;      // this start holds its first sample to its moment
+    std::unique_ptr<StartHold> m_hold;
 };
 
 } // namespace kelbrin

@@ -62,9 +62,10 @@ public:
     virtual bool failed() const { return false; }
 
     // Real seconds from run() of a held graph to its first sample being
-    // heard, as this graph's output has shown it (0 where it cannot tell).
-    // The player starts a successor this much before its moment, so that
-    // what is heard keeps the schedule.
+    // heard: as this graph's output has shown it, or the time a start
+    // planned ahead (setRunLate()) is held to (0 where it cannot tell). The
+    // player starts a successor this much before its moment, so that what is
+    // heard keeps the schedule.
     virtual double startDelay() const { return 0; }
 
     // Graph seconds by which the position the output reports lags behind
@@ -76,10 +77,12 @@ public:
     // tell.
     virtual double positionLag() const { return 0; }
 
-    // The next run() comes this many real seconds after the moment it was
-    // planned for: a busy machine woke the player late. The heard start the
+    // The next run() was planned ahead (a successor, a loop's repeat: its
+    // startDelay() before its moment) and comes this many real seconds after
+    // that moment: a busy machine woke the player late. The heard start the
     // graph keeps for its successors is then reckoned from the planned
-    // moment, so one late wake-up does not move every later track.
+    // moment, so one late wake-up does not move every later track. A run()
+    // without it (Play, Next, a resume) is heard as soon as it can be.
     virtual void setRunLate(double seconds) { (void)seconds; }
 
     // True once the file on disk is no longer the one the graph was built

@@ -200,11 +200,11 @@ TEST_F(PlayerTest, AStartWokenLateTellsItsGraphHowLateSoTheChainKeepsItsPlan) {
         return all;
     };
     const QList<double> ofA = lateness(a), ofB = lateness(b);
-    ASSERT_EQ(ofA.size(), 2);
+    // Play has no moment to be late for: its start is not planned ahead.
+    ASSERT_EQ(ofA.size(), 1);
     ASSERT_EQ(ofB.size(), 2);
-    EXPECT_EQ(ofA[0], 0) << "Play has no moment to be late for";
     EXPECT_NEAR(ofB[0], 0.007, 0.001) << "straight on";
-    EXPECT_NEAR(ofA[1], 0.007, 0.001) << "the loop's repeat";
+    EXPECT_NEAR(ofA[0], 0.007, 0.001) << "the loop's repeat";
     EXPECT_NEAR(ofB[1], 0.007, 0.001);
 }
 

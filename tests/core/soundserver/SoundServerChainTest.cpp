@@ -47,23 +47,24 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-// A successor's first sound against its plan: the steps of a chain, their
-// median, and the run's second Play against its first. The tone finder
-// places every onset by the same rule, so steps between onsets carry no
-// bias of its own.
+// The run's second Play against its first. The tone finder places every
+// onset by the same rule, so steps between onsets carry no bias of its own.
 constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
+// The median step of a chain. A successor's first sample is held to its
+// moment, whatever its stream takes to open: steps come within 7 ms on both
+// servers, their median within 6 ms beside twice as many busy threads as
+// cores. Started when their streams opened, PipeWire's steps had a median
+// of 9-14 ms on a quiet machine.
+constexpr double kMedianStepSlack = kSanitized ? 0.15 : 0.01;
 // Each single step, and the last of ten tracks against the chain's plan.
-// A server starts a stream a different time after it is opened, by more
-// beside busy threads: on PulseAudio 2-37 ms beside twice as many as cores.
-// A start heard near its plan stands for its plan, so that the errors do
-// not add up along a chain; a step then carries the errors of both its
-// starts (one came 40 ms off there, the chain within 28 ms).
+// Beside busy threads the streaming thread that lets a held sample go may
+// wake late, and its stream places the sample by as much again: one step
+// came 41 ms off on PulseAudio, 61 ms through PipeWire's service. A start
+// heard near its plan stands for its plan, so that the errors do not add
+// up along a chain; one heard far from it is followed.
 constexpr double kStepSlack = kSanitized ? 0.15 : 0.05;
 constexpr double kChainSlack = kSanitized ? 0.5 : 0.05;
-// PipeWire's service sounds a new stream 15-60 ms after it is opened, in
-// whole cycles of its graph (5 ms here): on a quiet machine steps came
-// within 14 ms, in one CI run one 41 ms off; beside busy threads the last
-// of ten came up to 41 ms off.
+// PipeWire's service plays in whole cycles of its graph (5 ms here).
 constexpr double kPipeWireStepSlack = kStepSlack + 0.015;
 constexpr double kPipeWireChainSlack = kChainSlack + 0.015;
 // A heard end is found a little late, by about half the finder's window.
@@ -337,7 +338,7 @@ TEST_P(SoundServerChain, TenTracksOfFourSecondsPlayWithoutDrift) {
         errors.push_back(std::abs(all[i].onset - all[i - 1].onset - (kLength - kLead)));
     }
     std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
-    EXPECT_LT(errors[errors.size() / 2], kPlanSlack) << "the median step";
+    EXPECT_LT(errors[errors.size() / 2], kMedianStepSlack) << "the median step";
     expectStep(all[0], all[kCount - 1], (kCount - 1) * (kLength - kLead),
                GetParam() == SoundServerKind::PipeWire ? kPipeWireChainSlack : kChainSlack); // no drift
 }
