@@ -37,11 +37,13 @@ void DelayTimerArray::schedule(std::int32_t index) {
     // A timer with no interval does not tick.
     if (!e.enabled || e.interval <= 0)
         return;
+    e.dueMs = m_clock.milliseconds() + e.interval;
     e.call = m_clock.callAfter(e.interval, [this, index] {
         auto it = m_elements.find(index);
         if (it == m_elements.end())
             return;
         it->call = 0;
+        it->tickDueMs = it->dueMs;
         Timer_Timer(index);
         schedule(index);
     });
@@ -85,6 +87,8 @@ void DelayTimerArray::SetTag(std::int32_t index, const QString& tag) {
 }
 
 QString DelayTimerArray::Tag(std::int32_t index) const { return m_elements.value(index).tag; }
+
+std::int64_t DelayTimerArray::TickDueMs(std::int32_t index) const { return m_elements.value(index).tickDueMs; }
 
 void DelayTimerArray::Timer_Timer(std::int32_t index) {
     auto it = m_elements.find(index);

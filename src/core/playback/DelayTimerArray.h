@@ -35,6 +35,9 @@ public:
     std::int64_t Interval(std::int32_t index) const;
     void SetTag(std::int32_t index, const QString& tag);
     QString Tag(std::int32_t index) const;
+    // The clock time its last tick was due (a busy machine runs it later),
+    // or -1 before its first.
+    std::int64_t TickDueMs(std::int32_t index) const;
 
     // The tick of one element: its tag becomes "0".
     void Timer_Timer(std::int32_t index);
@@ -45,6 +48,8 @@ private:
         std::int64_t interval = 0;
         QString tag;
         int call = 0; // the pending clock call, 0 when none
+        std::int64_t dueMs = 0;      // when the pending call is due
+        std::int64_t tickDueMs = -1; // when the last tick was due
     };
     void schedule(std::int32_t index);
     void cancel(Element& e);

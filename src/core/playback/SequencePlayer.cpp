@@ -494,7 +494,11 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::whilePlaying(cPozycjaMP3&
         if (byPosition && ahead)
             m_startLate = lateBy(at.cur + lead + at.ahead - x - at.stop);
         else if (byTimer && ahead)
-            m_startLate = 0.0; // the gap's timer was shortened by the delay
+            // The gap's timer was shortened by the delay; its tick and this
+            // pass may both come late.
+            m_startLate = Timer.TickDueMs(n) < 0
+                              ? 0.0
+                              : std::max<std::int64_t>(0, m_clock.milliseconds() - Timer.TickDueMs(n)) / 1000.0;
         if (byPosition || byTimer)
             return startSuccessor(P);
     }

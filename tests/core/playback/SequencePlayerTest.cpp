@@ -208,6 +208,25 @@ TEST_F(PlayerTest, AStartWokenLateTellsItsGraphHowLateSoTheChainKeepsItsPlan) {
     EXPECT_NEAR(ofB[1], 0.007, 0.001);
 }
 
+// A gap's timer ticks late on a busy machine, and the pass that sees the
+// tick comes later still: the successor's graph is told how late, as a start
+// by position is, so that it is heard at its moment all the same.
+TEST_F(PlayerTest, ASuccessorAfterAGapTellsItsGraphHowLateTheGapsTickCame) {
+    clock.lateBy = 7;
+    media->startDelay = 0.05;
+    auto a = add(1, 0, 1.0);
+    auto b = add(2, 1, 1.0, 0.5f); // after a gap
+    link();
+    playToTheEnd();
+    QList<double> ofB;
+    for (const auto& g : kept)
+        if (g->file == b->strFileNameSource)
+            ofB << g->runsLate;
+    ASSERT_EQ(ofB.size(), 1);
+    EXPECT_GE(ofB[0], 0.007);
+    EXPECT_LE(ofB[0], 0.007 + 2 * SequencePlayer::kPassMs / 1000.0);
+}
+
 TEST_F(PlayerTest, SuccessorsWithEqualOvertakeStartTogetherOthersAtTheirOwnMoment) {
     auto a = add(1, 0, 2.0);
     auto b = add(2, 1, 1.0, -0.5f);
