@@ -493,12 +493,12 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::whilePlaying(cPozycjaMP3&
         const bool byTimer = Timer.Enabled(n) && Val(Timer.Tag(n)) == 0;
         if (byPosition && ahead)
             m_startLate = lateBy(at.cur + lead + at.ahead - x - at.stop);
-        else if (byTimer && ahead)
+        else if (byTimer && ahead) {
             // The gap's timer was shortened by the delay; its tick and this
             // pass may both come late.
-            m_startLate = Timer.TickDueMs(n) < 0
-                              ? 0.0
-                              : std::max<std::int64_t>(0, m_clock.milliseconds() - Timer.TickDueMs(n)) / 1000.0;
+            const std::int64_t due = Timer.TickDueMs(n);
+            m_startLate = due < 0 ? 0.0 : std::max<std::int64_t>(0, m_clock.milliseconds() - due) / 1000.0;
+        }
         if (byPosition || byTimer)
             return startSuccessor(P);
     }

@@ -569,21 +569,20 @@ void GstPlaybackGraph::run() {
     // does: PipeWire's PulseAudio service stays silent on a drained stream
     // that a flushing seek restarts.
     const bool held = m_state != GraphState::Running || m_drained;
-    const double late = std::exchange(m_runLate, 0.0);
-    const bool planned = std::exchange(m_runPlanned, false);
+    const std::optional<double> late = std::exchange(m_runLate, std::nullopt);
     m_state = GraphState::Running;
     if (m_outputClosed) {
         if (!m_ended && !m_failed)
-            reopenOutput(m_lastPosition, late, planned);
+            reopenOutput(m_lastPosition, late);
         return;
     }
     if (held && m_prerolled && !m_ended && !m_failed && GST_IS_AUDIO_BASE_SINK(m_sink))
-        reopenOutput(m_seekPending ? m_seekTarget : currentPosition(), late, planned);
+        reopenOutput(m_seekPending ? m_seekTarget : currentPosition(), late);
     else
         applyPipelineState();
 }
 
-void GstPlaybackGraph::reopenOutput(double from, double late, bool planned) {
+void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
     // A ring-buffer sink (PulseAudio's, also on PipeWire's PulseAudio
     // service) held prerolled goes on queueing its stream while it waits,
     // and is then heard as long after its start as it waited: a track
@@ -599,9 +598,9 @@ void GstPlaybackGraph::reopenOutput(double from, double late, bool planned) {
     m_hold->disarm();
     // Planned ahead, the first sample waits for its moment (see kStartHold);
     // armed before the seek, whose first buffer may come at once.
-    const gint64 plannedAt = runAt - std::llround(late * 1e6);
-    m_heldStart = planned && m_holdsStarts;
-    if (m_heldStart)
+    const gint64 plannedAt = runAt - std::llround(late.value_or(0) * 1e6);
+    const bool held = late && m_holdsStarts;
+    if (held)
         m_hold->arm(static_cast<GstClockTime>(plannedAt + std::llround(kStartHold * 1e6)) * GST_USECOND);
     // A graph that played out to its end is still playing: asked to play
     // again, the pipeline would do nothing, and the reopened sink would wait
@@ -623,7 +622,6 @@ void GstPlaybackGraph::reopenOutput(double from, double late, bool planned) {
         // instead, and settle() opens it again from where it should start.
         m_reopenRetried = true;
         m_hold->disarm();
-        m_heldStart = false;
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
         m_prerolled = false;
         m_seekWanted = true;
@@ -636,11 +634,11 @@ void GstPlaybackGraph::reopenOutput(double from, double late, bool planned) {
     // A held start is heard at its moment: its delay is the hold, not one
     // to learn. A start at once is planned only once the output's delay is
     // known: a guess would move the whole chain by its error.
-    m_learnsDelay = !m_heldStart;
+    m_learnsDelay = !held;
     const std::optional<double> delay = learnedDelay();
-    m_plannedHeardAt = m_heldStart ? static_cast<double>(plannedAt) / 1e6 + kStartHold
-                       : delay     ? static_cast<double>(plannedAt) / 1e6 + *delay
-                                   : 0;
+    m_plannedHeardAt = held    ? static_cast<double>(plannedAt) / 1e6 + kStartHold
+                       : delay ? static_cast<double>(plannedAt) / 1e6 + *delay
+                               : 0;
     m_heardAtSamples.clear();
 }
 

@@ -83,10 +83,7 @@ public:
     bool failed() const override;
     double startDelay() const override;
     double positionLag() const override;
-    void setRunLate(double seconds) override {
-        m_runLate = seconds;
-        m_runPlanned = true;
-    }
+    void setRunLate(double seconds) override { m_runLate = seconds; }
     bool sourceChanged() const override;
     // The factory names of every element in the pipeline, decodebin's
     // children included (to see which decoder and sink play).
@@ -113,9 +110,9 @@ private:
     void settle();
     void seekFrom(double seconds);
     // Starts the output's stream anew at `from` (see run()), opening a shut one.
-    // Planned, its first sample is heard kStartHold after the planned
-    // moment, `late` seconds before now.
-    void reopenOutput(double from, double late = 0, bool planned = false);
+    // Planned ahead, a start is `late` seconds after its planned moment, and
+    // its first sample is heard kStartHold after that moment.
+    void reopenOutput(double from, std::optional<double> late = std::nullopt);
     // Shuts the output: the sink holds no stream until reopenOutput().
     void closeOutput();
     void applyPipelineState();
@@ -162,10 +159,10 @@ private:
     double m_runFrom = 0;          // the position it was run from
     mutable double m_heardFromAt = 0; // steady seconds when m_runFrom was heard (0: not known yet)
     double m_plannedHeardAt = 0;   // when its start was to be heard, by its output's delay (0: no plan)
-    double m_runLate = 0;          // how late the next run() comes after its planned moment
-    bool m_runPlanned = false;     // the next run() was planned ahead (setRunLate())
+    // How late the next run() comes after its planned moment; none for a
+    // start at once (see setRunLate()).
+    std::optional<double> m_runLate;
     bool m_holdsStarts = false;    // a sound server's output: planned starts are held (see reopenOutput())
-    bool m_heldStart = false;      // this start holds its first sample to its moment
     std::unique_ptr<StartHold> m_hold;
 };
 
