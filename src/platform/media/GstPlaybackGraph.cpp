@@ -13,39 +13,19 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 namespace kelbrin {
 
-struct StartHold {
-    std::mutex mutex;
-    GstClockTime heardAt = GST_CLOCK_TIME_NONE; // monotonic nanoseconds; armed while set
-    GstClockID waiting = nullptr;               // the clock entry of a wait in progress
-    void arm(GstClockTime at);
-    void disarm(); // no hold, and a waiting buffer goes on at once
-    void wake();   // a waiting buffer goes on; the next waits
+// When a planned start's first sample is to be heard, in monotonic
+// nanoseconds as GStreamer's system clock counts (none: no plan). The window's
+// thread sets it; the streaming thread takes it as the output's stream opens.
+struct PlannedStart {
+    std::atomic<GstClockTime> heardAt{GST_CLOCK_TIME_NONE};
 };
-
-void StartHold::arm(GstClockTime at) {
-    std::lock_guard<std::mutex> lock(mutex);
-    heardAt = at;
-}
-
-void StartHold::disarm() {
-    std::lock_guard<std::mutex> lock(mutex);
-    heardAt = GST_CLOCK_TIME_NONE;
-    if (waiting)
-        gst_clock_id_unschedule(waiting);
-}
-
-void StartHold::wake() {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (waiting)
-        gst_clock_id_unschedule(waiting);
-}
 
 namespace {
 
@@ -170,58 +150,47 @@ constexpr int kDelaySamples = 7;
 constexpr double kUnlearnedDelay = 0.015;
 thread_local QHash<QString, QList<double>> outputDelays;
 // A start the player planned ahead on a sound server's output (PulseAudio,
-// or PipeWire's PulseAudio service) is heard this long after its planned
-// moment, whatever the output's stream takes to open. Opening one takes
-// PipeWire's PulseAudio service 20-45 ms, by a different time on every start
-// (beside busy threads up to 110 ms), PulseAudio a few; and the player may
-// wake late for it. Heard at a moment the graph chose instead, a successor
-// keeps its schedule to the few milliseconds of the server's cycle.
-constexpr double kStartHold = 0.2;
+// or PipeWire's PulseAudio service) is run this long before its moment, and
+// heard at the moment itself, whatever the output's stream takes to open.
+// Opening one takes PipeWire's PulseAudio service 20-45 ms, by a different
+// time on every start (beside busy threads up to 110 ms), PulseAudio a few;
+// and the player may wake late for it. Heard at a moment the graph chose
+// instead, a successor keeps its schedule to the few milliseconds of the
+// server's cycle.
+constexpr double kStartLead = 0.2;
 
-// Holds the first buffer after a held start's opening, on the streaming
-// thread (the window's thread goes on), so that it is heard at its moment
-// (monotonic nanoseconds, as GStreamer's system clock counts). A sound
-// server's stream keeps time from the moment it is open, corked or not, and
-// the sink places the first sample that far into it: let go at `release`,
-// a sample is heard at release + (release - open). So it is let go halfway
-// between its arrival (the stream has just opened) and its moment. Come
-// after its moment, it goes at once.
-GstPadProbeReturn HoldFirstBuffer(GstPad*, GstPadProbeInfo*, gpointer data) {
-    auto* hold = static_cast<StartHold*>(data);
-    GstClockID id = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(hold->mutex);
-        if (!GST_CLOCK_TIME_IS_VALID(hold->heardAt))
-            return GST_PAD_PROBE_OK;
-        GstClock* clock = gst_system_clock_obtain();
-        const GstClockTime arrived = gst_clock_get_time(clock);
-        if (hold->heardAt <= arrived) {
-            hold->heardAt = GST_CLOCK_TIME_NONE;
-            gst_object_unref(clock);
-            return GST_PAD_PROBE_OK;
-        }
-        id = gst_clock_new_single_shot_id(clock, arrived + (hold->heardAt - arrived) / 2);
-        gst_object_unref(clock);
-        hold->waiting = id;
-    }
-    const GstClockReturn woke = gst_clock_id_wait(id, nullptr);
-    {
-        std::lock_guard<std::mutex> lock(hold->mutex);
-        hold->waiting = nullptr;
-        // Woken by a flush, the buffer is thrown away: the next one waits.
-        if (woke != GST_CLOCK_UNSCHEDULED)
-            hold->heardAt = GST_CLOCK_TIME_NONE;
-    }
-    gst_clock_id_unref(id);
-    return GST_PAD_PROBE_OK;
-}
-
-// A flush (a seek, a reopening) lets a held buffer go at once, so that the
-// flush does not wait out the hold.
-GstPadProbeReturn WakeHeldBuffer(GstPad*, GstPadProbeInfo* info, gpointer data) {
+// Places a planned start's first sample at its moment. A sound server's
+// stream keeps time from the moment it opened, and the sink writes a sample
+// as far into it as the stream's clock has run from then to the sample's
+// running time; the stream plays from its beginning once the first sample is
+// written. The start's segment comes just after the stream has opened, before
+// the first buffer: its running time moved on by the time left until the
+// moment, the first sample is heard at the moment, whenever the server
+// finished opening the stream. Nothing waits for it, so a streaming thread
+// that wakes late does not move it; the sink's position is read through the
+// same segment, so it tells what is heard. Come after its moment, the start
+// goes as it is.
+GstPadProbeReturn PlaceFirstSample(GstPad*, GstPadProbeInfo* info, gpointer data) {
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (event && GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_START)
-        static_cast<StartHold*>(data)->wake();
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT)
+        return GST_PAD_PROBE_OK;
+    const GstClockTime heardAt = static_cast<PlannedStart*>(data)->heardAt.exchange(GST_CLOCK_TIME_NONE);
+    if (!GST_CLOCK_TIME_IS_VALID(heardAt))
+        return GST_PAD_PROBE_OK;
+    GstClock* system = gst_system_clock_obtain();
+    const GstClockTimeDiff ahead = GST_CLOCK_DIFF(gst_clock_get_time(system), heardAt);
+    gst_object_unref(system);
+    if (ahead <= 0)
+        return GST_PAD_PROBE_OK;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    GstSegment moved;
+    gst_segment_copy_into(segment, &moved);
+    moved.base += static_cast<guint64>(ahead);
+    GstEvent* placed = gst_event_new_segment(&moved);
+    gst_event_set_seqnum(placed, gst_event_get_seqnum(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = placed;
     return GST_PAD_PROBE_OK;
 }
 
@@ -251,7 +220,7 @@ void RefuseSinkPools(GstElement* sink) {
 
 } // namespace
 
-GstPlaybackGraph::GstPlaybackGraph() : m_hold(std::make_unique<StartHold>()) {}
+GstPlaybackGraph::GstPlaybackGraph() : m_plannedStart(std::make_unique<PlannedStart>()) {}
 
 std::shared_ptr<GstPlaybackGraph> GstPlaybackGraph::Build(const QString& file, GstElement* sink,
                                                           const AudioTap& tap, QString* why,
@@ -351,11 +320,11 @@ QString GstPlaybackGraph::assemble(const QString& file, GstElement* sink, GstEle
     m_outputKey = OutputKey(sink);
     RefuseSinkPools(sink);
     GstElementFactory* factory = gst_element_get_factory(sink);
-    m_holdsStarts = factory && std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") == 0;
-    if (m_holdsStarts) {
+    m_placesStarts = factory && std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") == 0;
+    if (m_placesStarts) {
         if (GstPad* pad = gst_element_get_static_pad(sink, "sink")) {
-            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, HoldFirstBuffer, m_hold.get(), nullptr);
-            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH, WakeHeldBuffer, m_hold.get(), nullptr);
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, PlaceFirstSample, m_plannedStart.get(),
+                              nullptr);
             gst_object_unref(pad);
         }
     }
@@ -454,7 +423,7 @@ void GstPlaybackGraph::stopBusTimer() {
 
 GstPlaybackGraph::~GstPlaybackGraph() {
     stopBusTimer();
-    m_hold->disarm();
+    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
     if (m_pipeline) {
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
         gst_object_unref(m_pipeline);
@@ -595,13 +564,13 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
     // ready while prerolled it hangs: it is left alone.
     const gint64 runAt = g_get_monotonic_time();
     m_drained = false;
-    m_hold->disarm();
-    // Planned ahead, the first sample waits for its moment (see kStartHold);
-    // armed before the seek, whose first buffer may come at once.
+    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
+    // Planned ahead, the first sample is placed at its moment (see
+    // kStartLead); set before the seek, whose segment may come at once.
     const gint64 plannedAt = runAt - std::llround(late.value_or(0) * 1e6);
-    const bool held = late && m_holdsStarts;
-    if (held)
-        m_hold->arm(static_cast<GstClockTime>(plannedAt + std::llround(kStartHold * 1e6)) * GST_USECOND);
+    const bool placed = late && m_placesStarts;
+    if (placed)
+        m_plannedStart->heardAt = static_cast<GstClockTime>(plannedAt + std::llround(kStartLead * 1e6)) * GST_USECOND;
     // A graph that played out to its end is still playing: asked to play
     // again, the pipeline would do nothing, and the reopened sink would wait
     // paused, silent while the position ran on. Paused first, it starts anew.
@@ -621,7 +590,7 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
         // from the file's start to its end. It waits paused for the preroll
         // instead, and settle() opens it again from where it should start.
         m_reopenRetried = true;
-        m_hold->disarm();
+        m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
         m_prerolled = false;
         m_seekWanted = true;
@@ -631,19 +600,19 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
     m_reopenRetried = false;
     m_runFrom = m_seekTarget;
     m_runAtUs = runAt;
-    // A held start is heard at its moment: its delay is the hold, not one
+    // A placed start is heard at its moment: its delay is the lead, not one
     // to learn. A start at once is planned only once the output's delay is
     // known: a guess would move the whole chain by its error.
-    m_learnsDelay = !held;
+    m_learnsDelay = !placed;
     const std::optional<double> delay = learnedDelay();
-    m_plannedHeardAt = held    ? static_cast<double>(plannedAt) / 1e6 + kStartHold
+    m_plannedHeardAt = placed  ? static_cast<double>(plannedAt) / 1e6 + kStartLead
                        : delay ? static_cast<double>(plannedAt) / 1e6 + *delay
                                : 0;
     m_heardAtSamples.clear();
 }
 
 void GstPlaybackGraph::pause() {
-    m_hold->disarm();
+    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
     m_heardFromAt = 0;
@@ -652,7 +621,7 @@ void GstPlaybackGraph::pause() {
 }
 
 void GstPlaybackGraph::stop() {
-    m_hold->disarm();
+    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
     m_heardFromAt = 0;
@@ -665,7 +634,7 @@ void GstPlaybackGraph::stop() {
 }
 
 void GstPlaybackGraph::closeOutput() {
-    m_hold->disarm();
+    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
     // Locked, the sink stays shut while the pipeline around it goes to
     // paused; what reaches it meanwhile is refused, and the pipeline waits.
     gst_element_set_locked_state(m_sink, TRUE);
@@ -756,9 +725,9 @@ std::optional<double> GstPlaybackGraph::learnedDelay() const {
 
 double GstPlaybackGraph::startDelay() const {
     // Asked of a successor, whose start the player plans ahead: a sound
-    // server's output holds it to its moment (see reopenOutput()).
-    if (m_holdsStarts)
-        return kStartHold;
+    // server's output places it at its moment (see reopenOutput()).
+    if (m_placesStarts)
+        return kStartLead;
     return learnedDelay().value_or(kUnlearnedDelay);
 }
 

@@ -37,9 +37,9 @@ typedef struct _GstBus GstBus;
 
 namespace kelbrin {
 
-// When a held start's first sample is to be heard; shared with the
-// streaming thread, which holds it back for that (see reopenOutput()).
-struct StartHold;
+// When a planned start's first sample is to be heard; shared with the
+// streaming thread, which places it there (see reopenOutput()).
+struct PlannedStart;
 
 // A block of samples as it reaches the output (for tests that measure what is
 // played). Runs on GStreamer's streaming thread.
@@ -111,7 +111,7 @@ private:
     void seekFrom(double seconds);
     // Starts the output's stream anew at `from` (see run()), opening a shut one.
     // Planned ahead, a start is `late` seconds after its planned moment, and
-    // its first sample is heard kStartHold after that moment.
+    // its first sample is heard kStartLead after that moment.
     void reopenOutput(double from, std::optional<double> late = std::nullopt);
     // Shuts the output: the sink holds no stream until reopenOutput().
     void closeOutput();
@@ -162,8 +162,8 @@ private:
     // How late the next run() comes after its planned moment; none for a
     // start at once (see setRunLate()).
     std::optional<double> m_runLate;
-    bool m_holdsStarts = false;    // a sound server's output: planned starts are held (see reopenOutput())
-    std::unique_ptr<StartHold> m_hold;
+    bool m_placesStarts = false;   // a sound server's output: planned starts are placed (see reopenOutput())
+    std::unique_ptr<PlannedStart> m_plannedStart;
 };
 
 } // namespace kelbrin

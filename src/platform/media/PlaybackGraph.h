@@ -62,9 +62,9 @@ public:
     virtual bool failed() const { return false; }
 
     // Real seconds from run() of a held graph to its first sample being
-    // heard: as this graph's output has shown it, or the time a start
-    // planned ahead (setRunLate()) is held to (0 where it cannot tell). The
-    // player starts a successor this much before its moment, so that what is
+    // heard: as this graph's output has shown it, or the lead by which a
+    // start planned ahead (setRunLate()) is placed (0 where it cannot tell).
+    // The player starts a successor this much before its moment, so that what is
     // heard keeps the schedule.
     virtual double startDelay() const { return 0; }
 
