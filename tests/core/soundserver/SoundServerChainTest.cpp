@@ -79,8 +79,9 @@ constexpr double kLengthSlack = 0.05;
 // yet understood.
 constexpr double kPipeWireLengthSlack = 0.15;
 // Play to a run's first sound. The speed is the benchmark's to hold; here it
-// only has to come.
-constexpr double kFirstSoundLimit = kSanitized ? 4.0 : 1.0;
+// only has to come. Beside twice as many busy threads as cores, a first Play
+// that builds thirty tracks' graphs sounded after up to 1.4 s.
+constexpr double kFirstSoundLimit = kSanitized ? 4.0 : 2.0;
 
 double SteadySeconds() {
     using namespace std::chrono;
