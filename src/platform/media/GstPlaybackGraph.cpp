@@ -13,19 +13,11 @@
 #include <gst/gst.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace kelbrin {
-
-// When a planned start's first sample is to be heard, in monotonic
-// nanoseconds as GStreamer's system clock counts (none: no plan). The window's
-// thread sets it; the streaming thread takes it as the output's stream opens.
-struct PlannedStart {
-    std::atomic<GstClockTime> heardAt{GST_CLOCK_TIME_NONE};
-};
 
 namespace {
 
@@ -174,7 +166,7 @@ GstPadProbeReturn PlaceFirstSample(GstPad*, GstPadProbeInfo* info, gpointer data
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (!event || GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT)
         return GST_PAD_PROBE_OK;
-    const GstClockTime heardAt = static_cast<PlannedStart*>(data)->heardAt.exchange(GST_CLOCK_TIME_NONE);
+    const GstClockTime heardAt = static_cast<std::atomic<std::uint64_t>*>(data)->exchange(GST_CLOCK_TIME_NONE);
     if (!GST_CLOCK_TIME_IS_VALID(heardAt))
         return GST_PAD_PROBE_OK;
     GstClock* system = gst_system_clock_obtain();
@@ -219,8 +211,6 @@ void RefuseSinkPools(GstElement* sink) {
 }
 
 } // namespace
-
-GstPlaybackGraph::GstPlaybackGraph() : m_plannedStart(std::make_unique<PlannedStart>()) {}
 
 std::shared_ptr<GstPlaybackGraph> GstPlaybackGraph::Build(const QString& file, GstElement* sink,
                                                           const AudioTap& tap, QString* why,
@@ -323,8 +313,7 @@ QString GstPlaybackGraph::assemble(const QString& file, GstElement* sink, GstEle
     m_placesStarts = factory && std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") == 0;
     if (m_placesStarts) {
         if (GstPad* pad = gst_element_get_static_pad(sink, "sink")) {
-            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, PlaceFirstSample, m_plannedStart.get(),
-                              nullptr);
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, PlaceFirstSample, &m_firstSampleAt, nullptr);
             gst_object_unref(pad);
         }
     }
@@ -423,7 +412,6 @@ void GstPlaybackGraph::stopBusTimer() {
 
 GstPlaybackGraph::~GstPlaybackGraph() {
     stopBusTimer();
-    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
     if (m_pipeline) {
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
         gst_object_unref(m_pipeline);
@@ -564,13 +552,13 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
     // ready while prerolled it hangs: it is left alone.
     const gint64 runAt = g_get_monotonic_time();
     m_drained = false;
-    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
+    m_firstSampleAt = GST_CLOCK_TIME_NONE;
     // Planned ahead, the first sample is placed at its moment (see
     // kStartLead); set before the seek, whose segment may come at once.
     const gint64 plannedAt = runAt - std::llround(late.value_or(0) * 1e6);
     const bool placed = late && m_placesStarts;
     if (placed)
-        m_plannedStart->heardAt = static_cast<GstClockTime>(plannedAt + std::llround(kStartLead * 1e6)) * GST_USECOND;
+        m_firstSampleAt = static_cast<GstClockTime>(plannedAt + std::llround(kStartLead * 1e6)) * GST_USECOND;
     // A graph that played out to its end is still playing: asked to play
     // again, the pipeline would do nothing, and the reopened sink would wait
     // paused, silent while the position ran on. Paused first, it starts anew.
@@ -590,7 +578,7 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
         // from the file's start to its end. It waits paused for the preroll
         // instead, and settle() opens it again from where it should start.
         m_reopenRetried = true;
-        m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
+        m_firstSampleAt = GST_CLOCK_TIME_NONE;
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
         m_prerolled = false;
         m_seekWanted = true;
@@ -612,7 +600,7 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
 }
 
 void GstPlaybackGraph::pause() {
-    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
+    m_firstSampleAt = GST_CLOCK_TIME_NONE;
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
     m_heardFromAt = 0;
@@ -621,7 +609,7 @@ void GstPlaybackGraph::pause() {
 }
 
 void GstPlaybackGraph::stop() {
-    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
+    m_firstSampleAt = GST_CLOCK_TIME_NONE;
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
     m_heardFromAt = 0;
@@ -634,7 +622,7 @@ void GstPlaybackGraph::stop() {
 }
 
 void GstPlaybackGraph::closeOutput() {
-    m_plannedStart->heardAt = GST_CLOCK_TIME_NONE;
+    m_firstSampleAt = GST_CLOCK_TIME_NONE;
     // Locked, the sink stays shut while the pipeline around it goes to
     // paused; what reaches it meanwhile is refused, and the pipeline waits.
     gst_element_set_locked_state(m_sink, TRUE);

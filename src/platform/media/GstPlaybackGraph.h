@@ -12,8 +12,8 @@
 // wait either: until one has settled the position reads as its target.
 // A sound server's output (a ring-buffer sink) of such a graph stays shut
 // until the graph runs, and is shut again when it stops: each start opens a
-// stream of its own. A start the player planned ahead (setRunLate()) holds
-// its first sample until a fixed time after its planned moment
+// stream of its own. A start the player planned ahead (setRunLate()) has its
+// first sample placed a fixed time after its planned moment
 // (startDelay()); for a start at once the time from run() to its first sound
 // heard is learned per output. The moment it was heard stands while it runs
 // undisturbed, to tell how far its position lags (positionLag()).
@@ -28,6 +28,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,10 +38,6 @@ typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
 
 namespace kelbrin {
-
-// When a planned start's first sample is to be heard; shared with the
-// streaming thread, which places it there (see reopenOutput()).
-struct PlannedStart;
 
 // A block of samples as it reaches the output (for tests that measure what is
 // played). Runs on GStreamer's streaming thread.
@@ -90,7 +88,7 @@ public:
     QStringList elementFactories() const;
 
 private:
-    GstPlaybackGraph();
+    GstPlaybackGraph() = default;
     bool prepare(const QString& file, GstElement* sink, const AudioTap& tap, QString* why, double lengthSeconds);
     // The steps of building; each gives the reason it failed, or an empty text.
     // Takes the one reference to `sink` and checks GStreamer and the file.
@@ -163,7 +161,10 @@ private:
     // start at once (see setRunLate()).
     std::optional<double> m_runLate;
     bool m_placesStarts = false;   // a sound server's output: planned starts are placed (see reopenOutput())
-    std::unique_ptr<PlannedStart> m_plannedStart;
+    // When a planned start's first sample is to be heard, in monotonic
+    // nanoseconds as GStreamer's system clock counts (all ones: no plan).
+    // Set here; the streaming thread takes it as the output's stream opens.
+    std::atomic<std::uint64_t> m_firstSampleAt{~std::uint64_t(0)};
 };
 
 } // namespace kelbrin
