@@ -50,18 +50,18 @@ constexpr bool kSanitized = false;
 // The run's second Play against its first. The tone finder places every
 // onset by the same rule, so steps between onsets carry no bias of its own.
 constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
-// The median step of a chain. A successor's first sample is held to its
-// moment, whatever its stream takes to open: steps come within 7 ms on both
+// The median step of a chain. A successor's first sample is placed at its
+// moment, whatever its stream takes to open: steps come within 9 ms on both
 // servers, their median within 6 ms beside twice as many busy threads as
 // cores. Started when their streams opened, PipeWire's steps had a median
 // of 9-14 ms on a quiet machine.
 constexpr double kMedianStepSlack = kSanitized ? 0.15 : 0.01;
 // Each single step, and the last of ten tracks against the chain's plan.
-// Beside busy threads the streaming thread that lets a held sample go may
-// wake late, and its stream places the sample by as much again: one step
-// came 41 ms off on PulseAudio, 61 ms through PipeWire's service. A start
-// heard near its plan stands for its plan, so that the errors do not add
-// up along a chain; one heard far from it is followed.
+// Beside busy threads PulseAudio's steps came within 26 ms, but PipeWire's
+// service began playing about one new stream in twelve 40-93 ms after it
+// had opened it. A start heard near its plan stands for its plan, so that
+// the errors do not add up along a chain; one heard far from it is
+// followed.
 constexpr double kStepSlack = kSanitized ? 0.15 : 0.05;
 constexpr double kChainSlack = kSanitized ? 0.5 : 0.05;
 // PipeWire's service plays in whole cycles of its graph (5 ms here).
