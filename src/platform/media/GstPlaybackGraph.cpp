@@ -1,6 +1,7 @@
 #include "GstPlaybackGraph.h"
 
 #include "GstMediaDuration.h"
+#include "GstPlannedStart.h"
 #include "GstSetup.h"
 
 #include <QFile>
@@ -146,45 +147,10 @@ thread_local QHash<QString, QList<double>> outputDelays;
 // heard at the moment itself, whatever the output's stream takes to open.
 // Opening one takes PipeWire's PulseAudio service 20-45 ms, by a different
 // time on every start (beside busy threads up to 110 ms), PulseAudio a few;
-// and the player may wake late for it. Heard at a moment the graph chose
-// instead, a successor keeps its schedule to the few milliseconds of the
-// server's cycle.
+// and the player may wake late for it. Its first sample is placed once the
+// stream runs (see GstPlannedStart.h): heard at a moment the graph chose, a
+// successor keeps its schedule to the few milliseconds of the server's cycle.
 constexpr double kStartLead = 0.2;
-
-// Places a planned start's first sample at its moment. A sound server's
-// stream keeps time from the moment it opened, and the sink writes a sample
-// as far into it as the stream's clock has run from then to the sample's
-// running time; the stream plays from its beginning once the first sample is
-// written. The start's segment comes just after the stream has opened, before
-// the first buffer: its running time moved on by the time left until the
-// moment, the first sample is heard at the moment, whenever the server
-// finished opening the stream. Nothing waits for it, so a streaming thread
-// that wakes late does not move it; the sink's position is read through the
-// same segment, so it tells what is heard. Come after its moment, the start
-// goes as it is.
-GstPadProbeReturn PlaceFirstSample(GstPad*, GstPadProbeInfo* info, gpointer data) {
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT)
-        return GST_PAD_PROBE_OK;
-    const GstClockTime heardAt = static_cast<std::atomic<std::uint64_t>*>(data)->exchange(GST_CLOCK_TIME_NONE);
-    if (!GST_CLOCK_TIME_IS_VALID(heardAt))
-        return GST_PAD_PROBE_OK;
-    GstClock* system = gst_system_clock_obtain();
-    const GstClockTimeDiff ahead = GST_CLOCK_DIFF(gst_clock_get_time(system), heardAt);
-    gst_object_unref(system);
-    if (ahead <= 0)
-        return GST_PAD_PROBE_OK;
-    const GstSegment* segment = nullptr;
-    gst_event_parse_segment(event, &segment);
-    GstSegment moved;
-    gst_segment_copy_into(segment, &moved);
-    moved.base += static_cast<guint64>(ahead);
-    GstEvent* placed = gst_event_new_segment(&moved);
-    gst_event_set_seqnum(placed, gst_event_get_seqnum(event));
-    gst_event_unref(event);
-    GST_PAD_PROBE_INFO_DATA(info) = placed;
-    return GST_PAD_PROBE_OK;
-}
 
 // A sink's buffer pool hands out buffers of the server's size, and a
 // transform takes them unresized: the balance element (the first upstream of
@@ -311,12 +277,8 @@ QString GstPlaybackGraph::assemble(const QString& file, GstElement* sink, GstEle
     RefuseSinkPools(sink);
     GstElementFactory* factory = gst_element_get_factory(sink);
     m_placesStarts = factory && std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") == 0;
-    if (m_placesStarts) {
-        if (GstPad* pad = gst_element_get_static_pad(sink, "sink")) {
-            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, PlaceFirstSample, &m_firstSampleAt, nullptr);
-            gst_object_unref(pad);
-        }
-    }
+    if (m_placesStarts)
+        PlacePlannedStarts(sink, &m_firstSampleAt);
     m_bus = gst_pipeline_get_bus(GST_PIPELINE(m_pipeline));
 
     if (!gst_element_link(source, decoder) ||
@@ -412,6 +374,7 @@ void GstPlaybackGraph::stopBusTimer() {
 
 GstPlaybackGraph::~GstPlaybackGraph() {
     stopBusTimer();
+    m_firstSampleAt = GST_CLOCK_TIME_NONE;
     if (m_pipeline) {
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
         gst_object_unref(m_pipeline);

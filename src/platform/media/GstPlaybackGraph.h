@@ -163,7 +163,7 @@ private:
     bool m_placesStarts = false;   // a sound server's output: planned starts are placed (see reopenOutput())
     // When a planned start's first sample is to be heard, in monotonic
     // nanoseconds as GStreamer's system clock counts (all ones: no plan).
-    // Set here; the streaming thread takes it as the output's stream opens.
+    // Set here; the streaming thread places the start by it (GstPlannedStart.h).
     std::atomic<std::uint64_t> m_firstSampleAt{~std::uint64_t(0)};
 };
 

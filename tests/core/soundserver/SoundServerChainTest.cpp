@@ -241,6 +241,8 @@ protected:
     void expectStep(const Heard& a, const Heard& b, double plan, double slack = 0) {
         if (slack == 0)
             slack = GetParam() == SoundServerKind::PipeWire ? kPipeWireStepSlack : kStepSlack;
+        if (qEnvironmentVariableIsSet("KELBRIN_TEST_SHOW_HEARD"))
+            std::printf("STEP %d->%d off %.1f ms\n", a.track, b.track, (b.onset - a.onset - plan) * 1000);
         EXPECT_NEAR(b.onset - a.onset, plan, slack) << "track " << b.track << " after track " << a.track;
     }
 
