@@ -51,17 +51,18 @@ constexpr bool kSanitized = false;
 // onset by the same rule, so steps between onsets carry no bias of its own.
 constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
 // The median step of a chain. A successor's first sample is placed at its
-// moment, whatever its stream takes to open: steps come within 9 ms on both
+// moment, whatever its stream takes to open: steps come within 10 ms on both
 // servers, their median within 6 ms beside twice as many busy threads as
 // cores. Started when their streams opened, PipeWire's steps had a median
 // of 9-14 ms on a quiet machine.
 constexpr double kMedianStepSlack = kSanitized ? 0.15 : 0.01;
 // Each single step, and the last of ten tracks against the chain's plan.
-// Beside busy threads PulseAudio's steps came within 26 ms, but PipeWire's
-// service began playing about one new stream in twelve 40-93 ms after it
-// had opened it. A start heard near its plan stands for its plan, so that
-// the errors do not add up along a chain; one heard far from it is
-// followed.
+// Beside twice as many busy threads as cores the steps came within 14 ms on
+// both servers, the last of ten within 18 ms, but for about one step in a
+// hundred through PipeWire's service (86 ms late, 29 ms early), where the
+// server began playing a new stream later than its clock told. A start heard
+// near its plan stands for its plan, so that the errors do not add up along
+// a chain; one heard far from it is followed.
 constexpr double kStepSlack = kSanitized ? 0.15 : 0.05;
 constexpr double kChainSlack = kSanitized ? 0.5 : 0.05;
 // PipeWire's service plays in whole cycles of its graph (5 ms here).
