@@ -24,12 +24,8 @@ struct Watch {
     bool sending = false;      // what the probe sends itself passes as it is
 };
 
-GstClockTime SystemNow() {
-    GstClock* system = gst_system_clock_obtain();
-    const GstClockTime now = gst_clock_get_time(system);
-    gst_object_unref(system);
-    return now;
-}
+// The clock the moment is set by, in nanoseconds.
+GstClockTime SystemNow() { return static_cast<GstClockTime>(g_get_monotonic_time()) * GST_USECOND; }
 
 bool GivenUp(const Watch& watch, GstClockTime heardAt) { return watch.heardAt->load() != heardAt; }
 

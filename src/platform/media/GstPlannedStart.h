@@ -17,9 +17,9 @@ typedef struct _GstElement GstElement;
 namespace kelbrin {
 
 // Watches the input of `sink`, a sink of a pipeline of its own. While
-// `heardAt` holds a moment (monotonic nanoseconds as GStreamer's system clock
-// counts; all ones: none), the next start that reaches the sink has its first
-// sample heard then; a start that comes after its moment plays as it is.
+// `heardAt` holds a moment (g_get_monotonic_time() in nanoseconds; all ones:
+// none), the next start that reaches the sink has its first sample heard
+// then; a start that comes after its moment plays as it is.
 // Clearing `heardAt` gives the start up, and frees a streaming thread waiting
 // for it at once. `heardAt` must outlive the sink's pipeline.
 void PlacePlannedStarts(GstElement* sink, std::atomic<std::uint64_t>* heardAt);

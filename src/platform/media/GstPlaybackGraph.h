@@ -161,8 +161,8 @@ private:
     // start at once (see setRunLate()).
     std::optional<double> m_runLate;
     bool m_placesStarts = false;   // a sound server's output: planned starts are placed (see reopenOutput())
-    // When a planned start's first sample is to be heard, in monotonic
-    // nanoseconds as GStreamer's system clock counts (all ones: no plan).
+    // When a planned start's first sample is to be heard, g_get_monotonic_time()
+    // in nanoseconds (all ones: no plan).
     // Set here; the streaming thread places the start by it (GstPlannedStart.h).
     std::atomic<std::uint64_t> m_firstSampleAt{~std::uint64_t(0)};
 };
