@@ -2,6 +2,7 @@
 
 #include "GstOutputList.h"
 #include "GstSetup.h"
+#include "GstSinkOpening.h"
 
 #include <gst/gst.h>
 
@@ -9,27 +10,13 @@ namespace kelbrin {
 
 namespace {
 
-// A sink that could open its device, closed again; nullptr otherwise.
-GstElement* Openable(GstElement* sink) {
-    if (!sink)
-        return nullptr;
-    gst_object_ref_sink(sink);
-    const bool opens = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
-    gst_element_set_state(sink, GST_STATE_NULL);
-    if (!opens) {
-        gst_object_unref(sink);
-        return nullptr;
-    }
-    return sink;
-}
-
-GstElement* DefaultSink() {
-    if (GstElement* server = Openable(gst_element_factory_make("pulsesink", "output")))
+GstElement* DefaultSink(std::shared_ptr<void>* connection) {
+    if (GstElement* server = OpenableSink(gst_element_factory_make("pulsesink", "output"), connection))
         return server;
     GstElement* alsa = gst_element_factory_make("alsasink", "output");
     if (alsa)
         g_object_set(alsa, "device", "default", nullptr);
-    return Openable(alsa);
+    return OpenableSink(alsa);
 }
 
 } // namespace
@@ -40,7 +27,7 @@ QStringList GstMediaPlatform::outputDeviceNames() {
     return GstOutputList().names();
 }
 
-GstElement* GstMediaPlatform::CreateSink(const QString& device) {
+GstElement* GstMediaPlatform::CreateSink(const QString& device, std::shared_ptr<void>* connection) {
     if (!EnsureGstreamer())
         return nullptr;
     if (device == kNullOutputName) {
@@ -50,23 +37,27 @@ GstElement* GstMediaPlatform::CreateSink(const QString& device) {
         return sink;
     }
     if (device.trimmed().isEmpty() || device == kDefaultOutputName)
-        return DefaultSink();
-    const GstOutputList outputs;
-    for (GstDevice* candidate : outputs.candidates(device))
-        if (GstElement* sink = Openable(gst_device_create_element(candidate, "output")))
+        return DefaultSink(connection);
+    const std::shared_ptr<const GstOutputList> outputs = OutputsThisTurn();
+    for (GstDevice* candidate : outputs->candidates(device))
+        if (GstElement* sink = OpenableSink(gst_device_create_element(candidate, "output"), connection))
             return sink;
     return nullptr;
 }
 
 std::shared_ptr<GstPlaybackGraph> GstMediaPlatform::createGstGraph(const QString& file, const QString& device,
                                                                    QString* why, double lengthSeconds) {
-    GstElement* sink = CreateSink(device);
+    std::shared_ptr<void> connection;
+    GstElement* sink = CreateSink(device, &connection);
     if (!sink) {
         if (why)
             *why = QStringLiteral("the output cannot be opened: ") + device;
         return nullptr;
     }
-    return GstPlaybackGraph::Build(file, sink, tap, why, lengthSeconds);
+    std::shared_ptr<GstPlaybackGraph> graph = GstPlaybackGraph::Build(file, sink, tap, why, lengthSeconds);
+    if (graph)
+        graph->holdConnection(std::move(connection));
+    return graph;
 }
 
 std::shared_ptr<PlaybackGraph> GstMediaPlatform::createGraph(const QString& file, const QString& device) {

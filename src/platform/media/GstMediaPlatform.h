@@ -27,8 +27,10 @@ public:
                                                      QString* why = nullptr, double lengthSeconds = 0);
 
     // The sink element for a device name (a new floating reference), or
-    // nullptr when no such output can be opened.
-    static GstElement* CreateSink(const QString& device);
+    // nullptr when no such output can be opened. A sound server's sink gives,
+    // in *connection, what keeps its connection to the server open for the
+    // sinks opened after it (see GstSinkOpening.h).
+    static GstElement* CreateSink(const QString& device, std::shared_ptr<void>* connection = nullptr);
 
     // Seen by every graph built afterwards (tests measure through it).
     AudioTap tap;

@@ -206,7 +206,9 @@ bool GstPlaybackGraph::prepare(const QString& file, GstElement* sink, const Audi
     // first track's among them (its first Play came 0.5-1 s late).
     if (lengthSeconds > 0 && GST_IS_AUDIO_BASE_SINK(sink))
         closeOutput();
-    if (gst_element_set_state(m_pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+    if (m_outputClosed)
+        queuePreroll();
+    else if (gst_element_set_state(m_pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return fail(QStringLiteral("the file does not play on this output"));
     if (lengthSeconds > 0) {
         // The length is known: the pipeline reads the file's head on its own
@@ -285,6 +287,7 @@ QString GstPlaybackGraph::assemble(const QString& file, GstElement* sink, GstEle
         !gst_element_link_many(convert, m_panorama, m_volumeElement, convertOut, resample, sink, nullptr))
         return QStringLiteral("the elements do not link");
     g_signal_connect(decoder, "pad-added", G_CALLBACK(OnDecodedPad), convert);
+    g_signal_connect(decoder, "no-more-pads", G_CALLBACK(OnDecoderJoined), this);
     *decodedInput = convert;
     return QString();
 }
@@ -372,7 +375,57 @@ void GstPlaybackGraph::stopBusTimer() {
     }
 }
 
+namespace {
+// A project's graphs are all built at its first Play, their outputs shut.
+// Each then reads its file's head and plugs in a decoder; thirty of them at
+// once, beside busy threads, held up the window's thread building the rest
+// (a build took up to 0.3 s) and the first track's own start. A few at a
+// time, in the order they were built, each in turn as one before it has
+// its decoder (or has taken long enough), the first track starts at once
+// and the rest are ready long before their turn to play.
+constexpr int kPrerollTurns = 2;
+constexpr int kPrerollTurnMs = 500;
+struct PrerollQueue {
+    QList<GstPlaybackGraph*> waiting;
+    int running = 0;
+};
+thread_local PrerollQueue prerollQueue;
+} // namespace
+
+void GstPlaybackGraph::OnDecoderJoined(GstElement*, gpointer graph) {
+    // On a streaming thread: the turn is handed on on the graph's own.
+    QMetaObject::invokeMethod(static_cast<GstPlaybackGraph*>(graph),
+                              [g = static_cast<GstPlaybackGraph*>(graph)] { g->freePrerollTurn(); },
+                              Qt::QueuedConnection);
+}
+
+void GstPlaybackGraph::queuePreroll() {
+    if (prerollQueue.running < kPrerollTurns) {
+        ++prerollQueue.running;
+        m_holdsPrerollTurn = true;
+        QTimer::singleShot(kPrerollTurnMs, this, [this] { freePrerollTurn(); });
+        gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+        return;
+    }
+    prerollQueue.waiting.append(this);
+}
+
+void GstPlaybackGraph::leavePrerollQueue() {
+    prerollQueue.waiting.removeOne(this);
+    freePrerollTurn();
+}
+
+void GstPlaybackGraph::freePrerollTurn() {
+    if (!m_holdsPrerollTurn)
+        return;
+    m_holdsPrerollTurn = false;
+    --prerollQueue.running;
+    if (!prerollQueue.waiting.isEmpty())
+        prerollQueue.waiting.takeFirst()->queuePreroll();
+}
+
 GstPlaybackGraph::~GstPlaybackGraph() {
+    leavePrerollQueue();
     stopBusTimer();
     m_firstSampleAt = GST_CLOCK_TIME_NONE;
     if (m_pipeline) {
@@ -513,6 +566,8 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
     // stands (its heard position, so a resumed pause repeats nothing).
     // PipeWire's own sink queues nothing while prerolled, and taken down to
     // ready while prerolled it hangs: it is left alone.
+    // Run before its turn to preroll, it prerolls now, as it opens.
+    prerollQueue.waiting.removeOne(this);
     const gint64 runAt = g_get_monotonic_time();
     m_drained = false;
     m_firstSampleAt = GST_CLOCK_TIME_NONE;

@@ -59,6 +59,10 @@ public:
                                                    double lengthSeconds = 0);
     ~GstPlaybackGraph() override;
 
+    // Keeps `connection` (its sound server's, see GstSinkOpening.h) open
+    // while the graph lives.
+    void holdConnection(std::shared_ptr<void> connection) { m_connection = std::move(connection); }
+
     void run() override;
     void pause() override;
     void stop() override;
@@ -114,6 +118,12 @@ private:
     // Shuts the output: the sink holds no stream until reopenOutput().
     void closeOutput();
     void applyPipelineState();
+    // A graph built with its output shut prerolls now if few others do, else
+    // when its turn comes (see the .cpp); run earlier, it prerolls as it opens.
+    void queuePreroll();
+    static void OnDecoderJoined(GstElement* decoder, void* graph);
+    void leavePrerollQueue();
+    void freePrerollTurn();
     bool waitForPreroll() const;
     // Learns the output's start delay from the position's reads after a
     // start from held (see startDelay()).
@@ -121,6 +131,7 @@ private:
     // The median of the output's last start delays, once it has shown one.
     std::optional<double> learnedDelay() const;
 
+    std::shared_ptr<void> m_connection; // let go after the pipeline
     GstElement* m_pipeline = nullptr;
     GstElement* m_sink = nullptr; // held by the pipeline
     GstElement* m_volumeElement = nullptr;
@@ -160,6 +171,7 @@ private:
     // How late the next run() comes after its planned moment; none for a
     // start at once (see setRunLate()).
     std::optional<double> m_runLate;
+    bool m_holdsPrerollTurn = false; // one of the few graphs reading their file's head now
     bool m_placesStarts = false;   // a sound server's output: planned starts are placed (see reopenOutput())
     // When a planned start's first sample is to be heard, g_get_monotonic_time()
     // in nanoseconds (all ones: no plan).

@@ -47,9 +47,6 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-// The run's second Play against its first. The tone finder places every
-// onset by the same rule, so steps between onsets carry no bias of its own.
-constexpr double kPlanSlack = kSanitized ? 0.15 : 0.03;
 // The median step of a chain. A successor's first sample is placed at its
 // moment, whatever its stream takes to open: steps come within 10 ms on both
 // servers, their median within 6 ms beside twice as many busy threads as
@@ -79,10 +76,19 @@ constexpr double kLengthSlack = 0.05;
 // the track is heard up to 0.11 s long. Not the player's timing, and not
 // yet understood.
 constexpr double kPipeWireLengthSlack = 0.15;
-// Play to a run's first sound. The speed is the benchmark's to hold; here it
-// only has to come. Beside twice as many busy threads as cores, a first Play
-// that builds thirty tracks' graphs sounded after up to 1.4 s.
-constexpr double kFirstSoundLimit = kSanitized ? 4.0 : 2.0;
+// Play to a run's first sound, the first Play building thirty tracks'
+// graphs: 0.12-0.17 s on a quiet machine, within 0.6 s beside twice (and
+// four times) as many busy threads as cores. While each graph's output
+// connected to the server on its own and all thirty read their files at
+// once, it took 0.23-0.29 s quiet, 1.6-1.8 s beside twice as many busy
+// threads and 2.2-3.9 s beside four times as many.
+constexpr double kFirstSoundLimit = kSanitized ? 4.0 : 1.0;
+// Play after Stop opens the first track's stream anew, as the first Play
+// does: as fast as that, or as the benchmark's 0.3 s, give or take how much
+// longer one stream takes to open than another (PipeWire's service beside
+// busy threads: up to 0.11 s).
+constexpr double kFirstSoundTarget = 0.3;
+constexpr double kOpeningSpread = kSanitized ? 0.3 : 0.15;
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -370,8 +376,10 @@ TEST_P(SoundServerChain, PlayAfterStopSoundsAsSoonAsTheFirstPlay) {
     };
     const double first = firstSound();
     const double again = firstSound();
+    if (qEnvironmentVariableIsSet("KELBRIN_TEST_SHOW_HEARD"))
+        std::printf("FIRST SOUND %.3f s, after Stop %.3f s\n", first, again);
     ASSERT_LT(first, kFirstSoundLimit);
-    EXPECT_LT(again, first + kPlanSlack) << "Play after Stop";
+    EXPECT_LT(again, std::max(first, kFirstSoundTarget) + kOpeningSpread) << "Play after Stop";
 }
 
 const auto kServerName = [](const auto& param) {

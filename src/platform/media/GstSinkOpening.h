@@ -1,0 +1,32 @@
+#pragma once
+// Opening output sinks: a sound server's connection shared by the graphs on
+// it, and the output list asked once a turn of the event loop.
+//
+// A project's first Play builds a graph for every track, and each graph's
+// sink is opened once to see that its output opens. A sound server's sink
+// (pulsesink) opens by connecting to the server, and lets the connection go
+// again when it closes: thirty tracks made thirty connections, one after
+// another on the window's thread, 40 ms each on a quiet machine and several
+// times that beside busy threads; and every start (a sink is shut between
+// runs) connected once more. The first sink that opens leaves a connection
+// held for as long as a graph on that server keeps it; the sinks opened
+// meanwhile share it.
+
+#include <memory>
+
+typedef struct _GstElement GstElement;
+
+namespace kelbrin {
+
+class GstOutputList;
+
+// `sink` (a floating or owned reference) when it can open its device, closed
+// again; nullptr otherwise (the reference is dropped). A sound server's sink
+// gives, in *connection, what keeps its server's connection open: held by
+// the sink's graph.
+GstElement* OpenableSink(GstElement* sink, std::shared_ptr<void>* connection = nullptr);
+
+// The outputs present as of this turn of the event loop.
+std::shared_ptr<const GstOutputList> OutputsThisTurn();
+
+} // namespace kelbrin
