@@ -6,9 +6,8 @@
 // sink is opened once to see that its output opens. A sound server's sink
 // (pulsesink) opens by connecting to the server, and lets the connection go
 // again when it closes: thirty tracks made thirty connections, one after
-// another on the window's thread, 40 ms each on a quiet machine and several
-// times that beside busy threads; and every start (a sink is shut between
-// runs) connected once more. The first sink that opens leaves a connection
+// another on the window's thread, beside busy threads 40 ms each and up to
+// 270 ms; and every start (a sink is shut between runs) connected once more. The first sink that opens leaves a connection
 // held for as long as a graph on that server keeps it; the sinks opened
 // meanwhile share it.
 
