@@ -91,18 +91,16 @@ std::int32_t HitBox(const cPozycjeMP3& tracks, QPoint startCentre, QPoint p,
     auto hit = [&](QPoint c) {
         return std::abs(c.x() - p.x()) < kBoxHitRadius && std::abs(c.y() - p.y()) < kBoxHitRadius;
     };
+    // The surface paints the start box first and then the tracks in
+    // collection order, so where boxes overlap the click belongs to the last
+    // one painted: the one the user sees.
+    for (std::int32_t i = tracks.Count(); i >= 1; --i) {
+        const cPozycjaMP3& t = *tracks.Item(i);
+        if (t.lngNrPozycji != skipNumber && hit(QPoint(t.lngLeft, t.lngTop)))
+            return t.lngNrPozycji;
+    }
     if (skipNumber != 0 && hit(startCentre))
         return 0;
-    QList<std::pair<std::int32_t, QPoint>> boxes;
-    for (std::int32_t i = 1; i <= tracks.Count(); ++i) {
-        const cPozycjaMP3& t = *tracks.Item(i);
-        boxes.append({t.lngNrPozycji, QPoint(t.lngLeft, t.lngTop)});
-    }
-    std::stable_sort(boxes.begin(), boxes.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& [number, centre] : boxes)
-        if (number != skipNumber && hit(centre))
-            return number;
     return -1;
 }
 

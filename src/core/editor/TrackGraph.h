@@ -70,9 +70,11 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b);
 // successor line, whatever the order of `lines`.
 std::optional<LinkLine> HitLinkLine(const QList<LinkLine>& lines, QPoint p, int tolerance);
 
-// The box under the point: the start box first, then the tracks by ascending
-// number; a box is hit strictly within kBoxHitRadius of its centre on both
-// axes, whatever its drawn size. -1 when none.
+// The box under the point, the one drawn on top where boxes overlap: the
+// tracks in reverse collection order, then the start box. A box is hit
+// strictly within kBoxHitRadius of its centre on both axes, whatever its
+// drawn size. The track numbered `skipNumber` (0: the start box) is passed
+// over. -1 when none.
 std::int32_t HitBox(const cPozycjeMP3& tracks, QPoint startCentre, QPoint p,
                     std::int32_t skipNumber = -1);
 

@@ -1,5 +1,6 @@
 #include "UndoHistory.h"
 
+#include "BoxPlacement.h"
 #include "PlayRun.h"
 #include "Synchro.h"
 #include "TrackDeletion.h"
@@ -101,8 +102,8 @@ void PutInSnapshotOrder(cPozycjeMP3& tracks, const cPozycjeMP3& snapshot) {
 
 } // namespace
 
-RestoreReport RestoreSnapshot(cPozycjeMP3& tracks, const cPozycjeMP3& snapshot,
-                              PlayRunState* run) {
+RestoreReport RestoreSnapshot(cPozycjeMP3& tracks, const cPozycjeMP3& snapshot, PlayRunState* run,
+                              const PlacementArea* area) {
     RestoreReport report;
     tracks.blnZmodyfikowana = true;
     QSet<const cPozycjaMP3*> restored;
@@ -149,6 +150,17 @@ RestoreReport RestoreSnapshot(cPozycjeMP3& tracks, const cPozycjeMP3& snapshot,
         playing = tracks.Item(i)->blnPlayed;
     if (!playing)
         PutInSnapshotOrder(tracks, snapshot);
+    // A deleted track that comes back may find its place taken meanwhile (the
+    // start box was moved there, a playing track stayed there).
+    for (std::int32_t number : report.created) {
+        auto t = area ? TrackByNumber(tracks, number) : nullptr;
+        if (!t)
+            continue;
+        const QRect box = FreePlace(BoxAt(QPoint(t->lngLeft, t->lngTop), area->boxSize),
+                                    BoxCentres(tracks, area->startCentre, t.get()), *area);
+        t->lngLeft = BoxCentre(box).x();
+        t->lngTop = BoxCentre(box).y();
+    }
     RebuildAllSuccessors(tracks);
     return report;
 }

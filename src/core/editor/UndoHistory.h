@@ -18,6 +18,7 @@ namespace kelbrin {
 
 class cPozycjaMP3;
 class cPozycjeMP3;
+struct PlacementArea;
 struct PlayRunState;
 
 class UndoHistory {
@@ -68,7 +69,10 @@ struct RestoreReport {
 // fixed) unless it is playing. While nothing plays and no run of the player
 // holds positions, the collection then takes the snapshot's order again. Last, every successor
 // list is rebuilt and sorted. Restored tracks keep their run-time members.
-RestoreReport RestoreSnapshot(cPozycjeMP3& tracks, const cPozycjeMP3& snapshot,
-                              PlayRunState* run);
+// Given the surface's `area`, a re-created track that comes back onto a place
+// another box now takes goes on to a free place (BoxPlacement); a track that
+// stayed keeps the place the snapshot gives it.
+RestoreReport RestoreSnapshot(cPozycjeMP3& tracks, const cPozycjeMP3& snapshot, PlayRunState* run,
+                              const PlacementArea* area = nullptr);
 
 } // namespace kelbrin

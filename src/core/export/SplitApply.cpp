@@ -27,6 +27,7 @@ SplitContext SplitContextFrom(SplitHost& host) {
     c.selectedTrack = host.SelectedTrack();
     c.lastListRowTrack = host.LastListRowTrack();
     const SplitBox start = host.BoxOf(0);
+    c.startBox = start;
     c.boxSize = start.width;
     const bool selectedExists =
         c.selectedTrack != 0 && c.tracks && positionOf(*c.tracks, c.selectedTrack) != 0;

@@ -10,6 +10,7 @@
 #include "core/app/TextNumbers.h"
 #include "core/document/cPozycjaMP3.h"
 #include "core/document/cPozycjeMP3.h"
+#include "core/editor/BoxPlacement.h"
 #include "core/app/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -63,6 +64,11 @@ public:
             if (c.tracks->Item(i)->strFileNameSource == r.sourcePath)
                 ++m_sameSource;
         m_predecessor = c.lastListRowTrack.value_or(c.selectedTrack);
+        const SplitBox& start = c.startBox;
+        m_area = {c.boxSize, c.workWidth, c.workHeight,
+                  BoxCentre(QRect(start.left, start.top, start.width, start.height))};
+        m_taken = c.tracks ? BoxCentres(*c.tracks, m_area.startCentre, r.given.get())
+                           : QList<QPoint>{m_area.startCentre};
     }
 
     SplitPlan run() {
@@ -236,21 +242,16 @@ private:
         m_plan.tracks.append(t);
     }
 
-    // Beside the selected box: to the right and below, or to the left or above
-    // where the work area ends; never off its top or left edge.
+    // Beside the selected box (the piece before, for later pieces), on a
+    // place no other box takes.
     void place(cPozycjaMP3& t) {
-        const std::int32_t size = c.boxSize;
-        std::int32_t left = m_box.left + 500;
-        std::int32_t top = m_box.top + 800;
-        if (m_box.left > c.workWidth - size - 300)
-            left = m_box.left - 500;
-        if (m_box.top > c.workHeight - m_box.height - 500)
-            top = m_box.top - 800;
-        left = std::max(0, left);
-        top = std::max(0, top);
-        t.lngLeft = left + size / 2;
-        t.lngTop = top + size / 2;
-        m_box = {left, top, size, size};
+        const QRect from(m_box.left, m_box.top, m_box.width, m_box.height);
+        const QRect box = FreePlace(PlacementStep(from, m_area), m_taken, m_area);
+        const QPoint centre = BoxCentre(box);
+        t.lngLeft = centre.x();
+        t.lngTop = centre.y();
+        m_taken.append(centre);
+        m_box = {box.left(), box.top(), box.width(), box.height()};
     }
 
     const SplitRequest& r;
@@ -265,6 +266,8 @@ private:
     std::int32_t m_predecessor = 0;
     int m_pass = 0;
     OutputNameRegister m_outputNames; // of the project and of the pieces planned so far
+    PlacementArea m_area;
+    QList<QPoint> m_taken; // box centres: the start box, the project's and the planned
 };
 
 } // namespace

@@ -55,6 +55,7 @@ struct SplitContext {
     std::int32_t selectedTrack = 0;
     std::optional<std::int32_t> lastListRowTrack;
     SplitBox selectedBox;       // the selected track's box, else the start box
+    SplitBox startBox;          // new boxes keep clear of it too
     std::int32_t boxSize = 450; // side of a new box: the start box's
     std::int32_t workWidth = 0;
     std::int32_t workHeight = 0;

@@ -4,6 +4,7 @@
 #include "TrackSurface.h"
 #include "core/app/ProgramObjects.h"
 #include "core/document/cPozycjeMP3.h"
+#include "core/editor/BoxPlacement.h"
 #include "gui/app/Twips.h"
 #include "gui/mainwindow/MainMenus.h"
 
@@ -137,7 +138,9 @@ void EditorController::restore(const UndoHistory::Snapshot& snapshot) {
         return;
     if (snapshot) {
         m_undoBusy = true;
-        RestoreSnapshot(tracks(), *snapshot, &m_editor->run);
+        const PlacementArea area{m_editor->nodeSize(), PxToTwips(m_surface->width()),
+                                 PxToTwips(m_surface->height()), m_editor->startCentre()};
+        RestoreSnapshot(tracks(), *snapshot, &m_editor->run, &area);
         m_undoBusy = false;
         mnuTrack_Refresh_Click();
         m_editor->resetSelection();

@@ -67,10 +67,10 @@ TEST_F(TrackGraph, LineHitUsesTheDistanceToTheSegmentVerticalLinesIncluded) {
     EXPECT_DOUBLE_EQ(DistanceToSegment(QPointF(3, 14), QPointF(0, 0), QPointF(0, 10)), 5.0);
 }
 
-TEST_F(TrackGraph, BoxHitWithinOneHundredOfTheCentreLowerNumberFirst) {
+TEST_F(TrackGraph, BoxHitWithinOneHundredOfTheCentreTopmostFirst) {
     add(5, 2000, 2000, 5);
     add(3, 2050, 2000, 3);
-    EXPECT_EQ(HitBox(tracks, kStart, QPoint(2030, 2000)), 3); // overlap: lower number wins
+    EXPECT_EQ(HitBox(tracks, kStart, QPoint(2030, 2000)), 3); // overlap: the one drawn last wins
     EXPECT_EQ(HitBox(tracks, kStart, QPoint(2140, 2000)), 3);
     EXPECT_EQ(HitBox(tracks, kStart, QPoint(1901, 2000)), 5);
     EXPECT_EQ(HitBox(tracks, kStart, QPoint(1900, 2000)), -1); // 100 away: no hit

@@ -5,6 +5,8 @@
 #include "core/export/SplitPlan.h"
 #include "core/export/SplitTime.h"
 
+#include <QPoint>
+
 using namespace kelbrin;
 
 namespace {
@@ -289,6 +291,22 @@ TEST_F(SplitPlanTest, BoxesStayInsideTheWorkArea) {
     const auto cornered = plan().tracks[0];
     EXPECT_EQ(cornered->lngLeft, 225);
     EXPECT_EQ(cornered->lngTop, 225);
+}
+
+// Fault mended: every track made while the start box stayed selected (split,
+// paste as new, a recording handed over) stood on one place, the newest
+// hiding the others.
+TEST_F(SplitPlanTest, TracksMadeBesideOneBoxEachGetAPlaceOfTheirOwn) {
+    const auto split = run().tracks[0];
+    host->selected = 0;
+    const auto again = run().tracks[0];
+    host->selected = 0;
+    request.given = std::make_shared<cPozycjaMP3>();
+    request.givenIsComplete = true;
+    const auto pasted = run().tracks[0];
+    EXPECT_EQ(QPoint(split->lngLeft, split->lngTop), QPoint(800 + 225, 1100 + 225));
+    EXPECT_EQ(QPoint(again->lngLeft, again->lngTop), QPoint(1300 + 225, 1900 + 225));
+    EXPECT_EQ(QPoint(pasted->lngLeft, pasted->lngTop), QPoint(1800 + 225, 2700 + 225));
 }
 
 TEST_F(SplitPlanTest, EditRepointsATrackUnlessItIsGone) {

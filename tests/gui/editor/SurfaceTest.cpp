@@ -8,6 +8,7 @@
 #include "gui/app/Twips.h"
 #include "gui/editor/FakeTrackWindows.h"
 #include "gui/editor/EditorController.h"
+#include "gui/editor/TrackCommandSet.h"
 #include "gui/editor/TrackListNavigator.h"
 #include "gui/editor/TrackSurface.h"
 #include "gui/mainwindow/frmDazudizi.h"
@@ -186,6 +187,48 @@ TEST_F(Surface, HoverDoubleClicksAndHooks) {
     window->lblTrackInfo()->clear();
     move(QPoint(3000, 1500), Qt::NoButton);
     EXPECT_TRUE(window->lblTrackInfo()->text().isEmpty());
+}
+
+// Fault mended: where boxes overlap, clicks acted on the box hidden under
+// the one drawn on top.
+TEST_F(Surface, ClicksActOnTheBoxDrawnOnTop) {
+    auto under = add(1, 3000, 1500, 0);
+    auto over = add(2, 3000, 1500, 0);
+    add(3, 525, 525, 0); // on the start box
+    auto windows = std::make_unique<test::FakeTrackWindows>();
+    const QStringList& calls = windows->calls;
+    editor->setTrackWindows(std::move(windows));
+    ASSERT_EQ(pixel(QPoint(3000, 1500)), QColor(0, 255, 0));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, TrackSurface::toPixels(QPoint(3000, 1500)));
+    EXPECT_EQ(editor->editor().lngSelectedTrack, 2);
+    drag(QPoint(3000, 1500), QPoint(6000, 3000));
+    EXPECT_EQ(QPoint(over->lngLeft, over->lngTop), QPoint(6225, 3225));
+    EXPECT_EQ(QPoint(under->lngLeft, under->lngTop), QPoint(3000, 1500));
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, TrackSurface::toPixels(QPoint(525, 525)));
+    EXPECT_EQ(calls, (QStringList{"properties 3"}));
+}
+
+// Fault mended: a deleted track brought back by undo stood hidden under the
+// box moved onto its place meanwhile. A track that stayed goes back to its
+// own place all the same.
+TEST_F(Surface, AnUndoneDeletionComesBackBesideTheBoxOnItsPlace) {
+    auto stays = add(1, 6000, 4500, 0);
+    add(2, 3000, 1500, 0);
+    window->DrawTrackGraph(true);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, TrackSurface::toPixels(QPoint(3000, 1500)));
+    window->Commands().cmdUsun_Click();
+    ASSERT_FALSE(TrackByNumber(*window->cPozycje(), 2));
+    drag(QPoint(525, 525), QPoint(3000 - 225, 1500 - 225)); // the start box onto its place
+    ASSERT_EQ(editor->editor().startCentre(), QPoint(3000, 1500));
+    editor->cmdUndo_Click();
+    auto back = TrackByNumber(*window->cPozycje(), 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(QPoint(back->lngLeft, back->lngTop), QPoint(3000 + 500, 1500 + 800));
+
+    drag(QPoint(6000, 4500), QPoint(9000, 4500));
+    drag(QPoint(3000, 1500), QPoint(6000 - 225, 4500 - 225)); // the start box onto track 1's
+    editor->cmdUndo_Click();
+    EXPECT_EQ(QPoint(stays->lngLeft, stays->lngTop), QPoint(6000, 4500));
 }
 
 TEST_F(Surface, ListRowsActLikeBoxesAndARestoreRebuildsTheList) {
