@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "ProgramHome.h"
+#include "ProgramRun.h"
 
 using namespace kelbrin;
 
@@ -78,6 +78,33 @@ TEST(InstallProgramTest, AnInstalledEditorReachesItsInstalledServerWhereTheReadm
     EXPECT_TRUE(said.contains("[3018]")) << said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home + "/data/dbus-1/services/org.pelorin.Capturon.service"))
         << "the editor had to register the server itself";
+}
+
+using RunCommandProgramTest = test::ProgramRunTest;
+
+// Fault mended: with an editor already running, the run command built for
+// minutes, then ended at once with status 0 and no window.
+TEST_F(RunCommandProgramTest, TheRunCommandSaysSoWhenAnEditorAlreadyRuns) {
+    // The command's own copy, in a tree whose build is ready (a stand-in
+    // cmake finds nothing to do), starting the built editor.
+    const QString tree = home + "/tree";
+    for (const QString& d : {tree + "/tools", tree + "/build/bin", home + "/bin"})
+        QDir().mkpath(d);
+    for (const char* script : {"run.sh", "install-deps.sh"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELBRIN_SOURCE_DIR "/tools/") + script, tree + "/tools/" + script));
+    ASSERT_TRUE(QFile::link(program, tree + "/build/bin/kelbrin"));
+    test::WriteFile(home + "/bin/cmake", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(home + "/bin/cmake", QFile::ReadOwner | QFile::ExeOwner);
+    env.insert("PATH", home + "/bin:" + env.value("PATH"));
+
+    QProcess* editor = start(program);
+    ASSERT_TRUE(test::StartsUp(*editor));
+    QProcess* run = start("bash", {tree + "/tools/run.sh"});
+    ASSERT_TRUE(run->waitForFinished(120000));
+    const QByteArray said = run->readAllStandardError();
+    EXPECT_EQ(run->exitCode(), 3) << said.constData();
+    EXPECT_TRUE(said.contains("an editor already runs")) << said.constData();
+    EXPECT_EQ(editor->state(), QProcess::Running);
 }
 
 } // namespace
