@@ -20,7 +20,7 @@ double Seconds(std::int32_t minutes, std::int32_t seconds, std::int32_t millisec
 
 } // namespace
 
-bool HasListRow(const cPozycjaMP3& track) {
+bool HasSourceOnDisk(const cPozycjaMP3& track) {
     return !track.strFileNameSource.isEmpty() && QFileInfo(track.strFileNameSource).isFile();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the track list shows of a track: whether it has a row at all, and the
-// texts of its six columns.
+// What the track list shows of a track: the texts of its six columns, and
+// whether its source is there. Every track has a row; one whose source file
+// is missing keeps it, marked, so that it can still be found and deleted.
 
 #include <QStringList>
 
@@ -8,8 +9,8 @@ namespace kelbrin {
 
 class cPozycjaMP3;
 
-// A track has a row only while its source file exists on disk.
-bool HasListRow(const cPozycjaMP3& track);
+// Whether the track's source file exists on disk.
+bool HasSourceOnDisk(const cPozycjaMP3& track);
 
 // Label; begin and end (a time range as minutes:seconds:milliseconds without
 // padding, "1:15:600"; a frame range as the frame numbers); the length, from

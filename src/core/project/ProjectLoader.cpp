@@ -20,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 
 namespace kelbrin {
 
@@ -45,17 +46,21 @@ QString ProjectLoader::pickReplacement(const QString& storedPath,
 }
 
 std::shared_ptr<cPozycjaPlikow> ProjectLoader::openSource(const StoredSource& stored,
-                                                          std::int32_t version, bool quiet) {
+                                                          std::int32_t version, bool quiet,
+                                                          bool used) {
     auto file = std::make_shared<cPozycjaPlikow>();
     // Written under another locale, the path's bytes name the file in that
     // locale's code page.
     int shown = 0;
     QString path = ExistingSourcePath(stored.pathBytes, stored.path, QString(), &shown);
     bool replaced = false;
-    if (!QFileInfo::exists(path)) {
+    // A missing source that no track uses (its tracks were deleted after the
+    // user gave it up) is not worth a question: it stays open under its
+    // stored path, as any source without tracks does.
+    if (used && !QFileInfo::exists(path)) {
         int style = mb::YesNo | mb::Question;
         if (version >= 1003) {
-            if (m_window.Session().OpenFiles->Count() == 0 && !quiet) {
+            if (m_usedSourcesRead == 0 && !quiet) {
                 const QString chosen = m_window.ChooseFolder(
                     GetText(3111, QStringLiteral("|1"), StoredFileName(stored.path)), 3111);
                 if (!chosen.isEmpty())
@@ -107,10 +112,18 @@ bool ProjectLoader::Load(const QString& path, const ProjectContents& contents, b
     m_window.Session().NextFileId = h.nextFileId;
     m_window.SetTemplateBoxPosition(h.templateLeft, h.templateTop);
 
+    // The ids the tracks name; a track belongs to the first source with its id.
+    QSet<std::int32_t> wanted;
+    for (const StoredTrack& stored : contents.tracks)
+        wanted.insert(stored.sourceId);
+    m_usedSourcesRead = 0;
     QList<std::shared_ptr<cPozycjaPlikow>> opened;
     for (const StoredSource& stored : contents.sources) {
-        opened.append(openSource(stored, h.version, quiet));
+        const bool used = wanted.remove(stored.id);
+        opened.append(openSource(stored, h.version, quiet, used));
         m_window.Session().OpenFiles->Add(opened.last());
+        if (used)
+            ++m_usedSourcesRead;
     }
     const AnsiCodec codec = m_codePage != 0 ? AnsiCodec(m_codePage) : AnsiCodec();
     if (m_codePage != 0) {
@@ -148,7 +161,7 @@ bool ProjectLoader::Load(const QString& path, const ProjectContents& contents, b
             t.strFileName = name;
         }
         tracks.Add(stored.track);
-        m_window.ShowLoadedTrack(t, LoadedBoxColour(t), HasListRow(t));
+        m_window.ShowLoadedTrack(t, LoadedBoxColour(t), HasSourceOnDisk(t));
     }
 
     const QString count = QStringLiteral("|2");

@@ -3,8 +3,9 @@
 // values, one open file per source record, one track per track record, each
 // track's box and list row. A source that is missing on disk is looked for in
 // the folder the user chose for missing sources; when it is not found it stays
-// open under its missing path with its tracks, so nothing of the project is
-// lost. A source found by its name in a code page other than the one the
+// open under its missing path with its tracks, whole in every view, so nothing
+// of the project is lost. A missing source no track uses is asked nothing.
+// A source found by its name in a code page other than the one the
 // file was read in shows the code page the project was written in: the
 // project's other texts (output names, labels, devices, tag fields, the paths
 // of missing sources) are then read in that one, and its saves write in it.
@@ -35,13 +36,17 @@ public:
     QString MissingSourceFolder;
 
 private:
+    // `used`: a track of the project belongs to this source.
     std::shared_ptr<cPozycjaPlikow> openSource(const StoredSource& stored, std::int32_t version,
-                                               bool quiet);
+                                               bool quiet, bool used);
     // The user's replacement for a missing source; empty when none was opened.
     QString pickReplacement(const QString& storedPath, std::shared_ptr<cPozycjaPlikow>& file);
 
     ProjectWindow& m_window;
     bool m_movedToMissing = false;
+    // Sources read so far that tracks use: the folder for missing sources is
+    // asked for at the first of them only.
+    int m_usedSourcesRead = 0;
     // The code page the first source found under a non-ASCII name showed;
     // 0 while none did.
     int m_codePage = 0;

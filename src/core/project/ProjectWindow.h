@@ -71,8 +71,10 @@ public:
     virtual void ClearTrackViews() = 0;
     virtual void RebuildTree() = 0; // root and start nodes only
     virtual void SetTreeRootText(const QString& text) = 0;
-    // A loaded track's box (in `colour`, 0x00BBGGRR) and, when listed, its list row.
-    virtual void ShowLoadedTrack(const cPozycjaMP3& track, std::uint32_t colour, bool listed) = 0;
+    // A loaded track's box (in `colour`, 0x00BBGGRR) and its list row, marked
+    // as having no source unless `sourceFound`.
+    virtual void ShowLoadedTrack(const cPozycjaMP3& track, std::uint32_t colour,
+                                 bool sourceFound) = 0;
     // After a load: links rebuilt and drawn, pointer placed, the start node opened.
     virtual void FinishProjectLoad() = 0;
     virtual void SetCloneEnabled(bool enabled) = 0;

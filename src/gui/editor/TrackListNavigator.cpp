@@ -2,16 +2,21 @@
 
 #include "KeyMovedCurrent.h"
 
+#include "core/app/TextCatalog.h"
 #include "core/document/cPozycjeMP3.h"
 #include "core/editor/GraphEditor.h"
 #include "core/editor/TrackListRow.h"
+#include "gui/app/Translation.h"
 
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTreeWidget>
 
 namespace kelbrin {
 
 namespace {
+
+constexpr int kSourceColumn = 4;
 
 int ButtonCode(Qt::MouseButton b) {
     return b == Qt::LeftButton ? mouse::Left
@@ -47,10 +52,25 @@ void TrackListNavigator::Rebuild(const cPozycjeMP3& tracks) {
     m_list.clear();
     for (std::int32_t i = 1; i <= tracks.Count(); ++i) {
         const cPozycjaMP3& t = *tracks.Item(i);
-        if (!HasListRow(t))
-            continue;
-        auto* row = new QTreeWidgetItem(&m_list, RowTexts(t));
+        auto* row = new QTreeWidgetItem(&m_list);
         row->setData(0, Qt::UserRole, t.lngNrPozycji);
+        fill(*row, t);
+    }
+}
+
+void TrackListNavigator::fill(QTreeWidgetItem& row, const cPozycjaMP3& track) const {
+    const QStringList texts = RowTexts(track);
+    for (int c = 0; c < texts.size(); ++c)
+        row.setText(c, texts[c]);
+    // A track whose source is gone keeps its row, so that it can be found and
+    // deleted; its source's name is greyed and the tip names the missing file.
+    if (HasSourceOnDisk(track)) {
+        row.setData(kSourceColumn, Qt::ForegroundRole, QVariant());
+        row.setToolTip(kSourceColumn, QString());
+    } else {
+        row.setForeground(kSourceColumn, m_list.palette().brush(QPalette::Disabled, QPalette::Text));
+        row.setToolTip(kSourceColumn, DisplayText(GetText(3380, QStringLiteral("|1"),
+                                                          track.strFileNameSource)));
     }
 }
 
@@ -62,8 +82,7 @@ QTreeWidgetItem* TrackListNavigator::RowOf(std::int32_t number) const {
 }
 
 void TrackListNavigator::AddRow(const cPozycjaMP3& track) {
-    // Only a track whose source is on disk is listed.
-    if (!RowOf(track.lngNrPozycji) && HasListRow(track)) {
+    if (!RowOf(track.lngNrPozycji)) {
         auto* row = new QTreeWidgetItem(&m_list);
         row->setData(0, Qt::UserRole, track.lngNrPozycji);
     }
@@ -71,13 +90,9 @@ void TrackListNavigator::AddRow(const cPozycjaMP3& track) {
 }
 
 void TrackListNavigator::UpdateRow(const cPozycjaMP3& track) {
-    // A track without a row (deleted, or not listed) gets none here.
-    QTreeWidgetItem* row = RowOf(track.lngNrPozycji);
-    if (!row)
-        return;
-    const QStringList texts = RowTexts(track);
-    for (int c = 0; c < texts.size(); ++c)
-        row->setText(c, texts[c]);
+    // A deleted track gets no row here.
+    if (QTreeWidgetItem* row = RowOf(track.lngNrPozycji))
+        fill(*row, track);
 }
 
 void TrackListNavigator::RemoveRow(std::int32_t number) { delete RowOf(number); }

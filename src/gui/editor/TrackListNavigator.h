@@ -1,7 +1,8 @@
 #pragma once
 // The track list (lvwNodes): one row per track, rebuilt from the collection,
-// whose rows act like the tracks' boxes on the drawing surface. A row's tag
-// (its Qt::UserRole data) is the track number.
+// whose rows act like the tracks' boxes on the drawing surface. A track whose
+// source file is missing has its row too, its source's name greyed. A row's
+// tag (its Qt::UserRole data) is the track number.
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The row's texts, and the mark of a track whose source file is missing.
+    void fill(QTreeWidgetItem& row, const cPozycjaMP3& track) const;
+
     QTreeWidget& m_list;
     // Kept from the start: the viewport's last events come while the list is
     // already half destroyed, when asking the list for it is no longer valid.

@@ -57,7 +57,7 @@ public:
     void ClearTrackViews() override;
     void RebuildTree() override;
     void SetTreeRootText(const QString& text) override;
-    void ShowLoadedTrack(const cPozycjaMP3& track, std::uint32_t colour, bool listed) override;
+    void ShowLoadedTrack(const cPozycjaMP3& track, std::uint32_t colour, bool sourceFound) override;
     void FinishProjectLoad() override;
     void SetCloneEnabled(bool enabled) override;
     ProjectGeometry Geometry() const override;

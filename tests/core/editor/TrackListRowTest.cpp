@@ -47,16 +47,16 @@ TEST(TrackListRow, TimeRangesFramesAndTheRoundedLength) {
     EXPECT_EQ(TrackListRowTexts(backwards)[3], "0 : 0");
 }
 
-TEST(TrackListRow, OnlyATrackWhoseSourceIsOnDiskHasARow) {
+TEST(TrackListRow, ASourceCountsAsThereOnlyAsAFileOnDisk) {
     cPozycjaMP3 t;
-    EXPECT_FALSE(HasListRow(t));
+    EXPECT_FALSE(HasSourceOnDisk(t));
     const QString folder = test::MakeTempDir("listrow");
     t.strFileNameSource = folder + "/gone.mp3";
-    EXPECT_FALSE(HasListRow(t));
+    EXPECT_FALSE(HasSourceOnDisk(t));
     t.strFileNameSource = folder;
-    EXPECT_FALSE(HasListRow(t)); // a folder is no source
+    EXPECT_FALSE(HasSourceOnDisk(t)); // a folder is no source
     t.strFileNameSource = test::WriteFile(folder + "/here.mp3", "x");
-    EXPECT_TRUE(HasListRow(t));
+    EXPECT_TRUE(HasSourceOnDisk(t));
     QFile::remove(t.strFileNameSource);
-    EXPECT_FALSE(HasListRow(t));
+    EXPECT_FALSE(HasSourceOnDisk(t));
 }

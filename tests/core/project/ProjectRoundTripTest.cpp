@@ -192,8 +192,8 @@ TEST_F(ProjectRoundTrip, SaveThenOpenGivesBackTheSameProject) {
     EXPECT_EQ(window.shown[0].colour, 0x00FF00u);
     EXPECT_EQ(window.shown[1].colour, 0xFF0000u); // locked
     EXPECT_EQ(window.shown[2].colour, 0xFF00FFu); // loops
-    EXPECT_TRUE(window.shown[0].listed);
-    EXPECT_FALSE(window.shown[3].listed); // its source is missing
+    EXPECT_TRUE(window.shown[0].sourceFound);
+    EXPECT_FALSE(window.shown[3].sourceFound); // its source is missing
     EXPECT_EQ(window.loadsFinished, 1);
     EXPECT_TRUE(window.autosave);
     EXPECT_TRUE(window.cloneEnabled);

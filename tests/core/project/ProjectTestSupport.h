@@ -94,8 +94,8 @@ public:
     void ClearTrackViews() override { ++viewClears; }
     void RebuildTree() override { ++treeRebuilds; }
     void SetTreeRootText(const QString& t) override { rootText = t; }
-    void ShowLoadedTrack(const cPozycjaMP3& t, std::uint32_t colour, bool listed) override {
-        shown.append({t.lngNrPozycji, colour, listed});
+    void ShowLoadedTrack(const cPozycjaMP3& t, std::uint32_t colour, bool sourceFound) override {
+        shown.append({t.lngNrPozycji, colour, sourceFound});
     }
     void FinishProjectLoad() override { ++loadsFinished; }
     void SetCloneEnabled(bool e) override { cloneEnabled = e; }
@@ -126,7 +126,7 @@ public:
     struct Shown {
         std::int32_t number;
         std::uint32_t colour;
-        bool listed;
+        bool sourceFound;
     };
     struct FileDialog {
         QString folder, filter;

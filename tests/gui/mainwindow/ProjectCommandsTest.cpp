@@ -9,7 +9,9 @@
 #include "core/document/cPozycjePlikow.h"
 #include "core/project/ScriptExport.h"
 #include "gui/editor/EditorController.h"
+#include "gui/editor/TrackCommandSet.h"
 #include "gui/editor/TrackSurface.h"
+#include "gui/editor/TreeNavigator.h"
 #include "gui/mainwindow/TrackPanelFrame.h"
 #include "gui/mainwindow/frmDazudizi.h"
 #include "platform/settings/MemorySettingsStore.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -58,6 +61,14 @@ protected:
         file->lngNrPozycji = 1;
         Program().session.OpenFiles->Add(file);
         return file->strFileName;
+    }
+    // A copy of the test source at `path`, open under the next file id.
+    void openCopy(const QString& path) {
+        ASSERT_TRUE(QFile::copy(test::MediaFile("cbr_noinfo.mp3"), path));
+        auto file = std::make_shared<cPozycjaPlikow>();
+        file->strFileName = path;
+        file->lngNrPozycji = Program().session.NextFileId++;
+        Program().session.OpenFiles->Add(file);
     }
     void addTrack(std::int32_t number, const QString& source) {
         auto t = std::make_shared<cPozycjaMP3>();
@@ -114,18 +125,12 @@ TEST_F(ProjectCommandsTest, SaveWritesToTheProjectsOwnFileAndTheRecentMenuShowsI
     EXPECT_EQ(commands->ProjectFile(), path);
 }
 
-TEST_F(ProjectCommandsTest, ALoadedTrackWhoseSourceIsGoneKeepsNoListRow) {
+TEST_F(ProjectCommandsTest, ALoadedTrackWhoseSourceIsGoneKeepsItsListRow) {
     const QString folder = test::MakeTempDir("gone");
     const QString kept = folder + "/kept.mp3";
     const QString gone = folder + "/gone.mp3";
-    ASSERT_TRUE(QFile::copy(test::MediaFile("cbr_noinfo.mp3"), kept));
-    ASSERT_TRUE(QFile::copy(test::MediaFile("cbr_noinfo.mp3"), gone));
-    for (const QString& source : {kept, gone}) {
-        auto file = std::make_shared<cPozycjaPlikow>();
-        file->strFileName = source;
-        file->lngNrPozycji = Program().session.NextFileId++;
-        Program().session.OpenFiles->Add(file);
-    }
+    openCopy(kept);
+    openCopy(gone);
     addTrack(1, kept);
     addTrack(2, gone);
     window->cPozycje()->Item(1)->lngPoczatek_S = 5;
@@ -137,16 +142,65 @@ TEST_F(ProjectCommandsTest, ALoadedTrackWhoseSourceIsGoneKeepsNoListRow) {
     commands->ResetProject();
     ASSERT_TRUE(QFile::remove(gone));
 
-    // Asked no questions, the track of the missing source stays, without a row.
+    // Asked no questions, the track of the missing source stays, with its row.
     ASSERT_TRUE(commands->OtworzPlik(path, false, false, true));
     EXPECT_EQ(window->cPozycje()->Count(), 2);
-    ASSERT_EQ(window->lvwNodes()->topLevelItemCount(), 1);
+    ASSERT_EQ(window->lvwNodes()->topLevelItemCount(), 2);
+    EXPECT_EQ(window->lvwNodes()->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 2);
     const QTreeWidgetItem* row = window->lvwNodes()->topLevelItem(0);
     EXPECT_EQ(row->data(0, Qt::UserRole).toInt(), 1);
     EXPECT_EQ(row->text(1), "0:5:0");
     EXPECT_EQ(row->text(2), "1:0:250");
     EXPECT_EQ(row->text(3), "0 : 55");
     EXPECT_EQ(row->text(4), "kept.mp3");
+}
+
+// Fault mended: the track of a source the user gave up on stayed on the
+// surface and in the tree but had no row in the track list, and the source
+// was asked about at every opening, also once no track used it any more.
+TEST_F(ProjectCommandsTest, AGivenUpSourceKeepsItsTrackWholeAndGoesUnaskedOnceTheTrackIsDeleted) {
+    const QString folder = test::MakeTempDir("givenup");
+    const QString kept = folder + "/kept.mp3";
+    const QString gone = folder + "/gone.mp3";
+    openCopy(kept);
+    openCopy(gone);
+    addTrack(1, kept);
+    addTrack(2, gone);
+    ProjectCommands& projects = window->Projects();
+    bool keepName = true;
+    ASSERT_TRUE(projects.Zapisz(true, keepName, "givenup"));
+    const QString path = projects.ProjectFile();
+    projects.ResetProject();
+    ASSERT_TRUE(QFile::rename(gone, folder + "/moved.mp3"));
+
+    messages->answers.enqueue(mb::No); // 3101: do not look for it
+    ASSERT_TRUE(projects.OtworzPlik(path, true, false, false));
+    ASSERT_EQ(messages->shown.size(), 1);
+    EXPECT_EQ(messages->shown[0].textNumber, 3101);
+    ASSERT_EQ(window->cPozycje()->Count(), 2);
+    EXPECT_FALSE(window->Editor().editor().boxRect(2).isEmpty());
+    EXPECT_NE(window->Tree().ZnajdzNoda(2), nullptr);
+    QTreeWidget* list = window->lvwNodes();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    QTreeWidgetItem* row = list->topLevelItem(1);
+    ASSERT_EQ(row->data(0, Qt::UserRole).toInt(), 2);
+    EXPECT_EQ(row->text(4), "gone.mp3");
+    EXPECT_TRUE(row->toolTip(4).contains(gone));
+
+    // The user deletes the track from its row and saves: the next opening
+    // asks nothing, and the source stays open as any source without tracks.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    ASSERT_EQ(window->Editor().editor().lngSelectedTrack, 2);
+    QPushButton* remove = window->Commands().button("cmdUsun");
+    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    ASSERT_EQ(window->cPozycje()->Count(), 1);
+    projects.mnuFile_S_Click();
+    messages->shown.clear();
+    projects.ResetProject();
+    ASSERT_TRUE(projects.OtworzPlik(path, true, false, false));
+    EXPECT_TRUE(messages->shown.isEmpty());
+    EXPECT_EQ(window->cPozycje()->Count(), 1);
+    EXPECT_EQ(Program().session.OpenFiles->Count(), 2);
 }
 
 TEST_F(ProjectCommandsTest, AScriptRunHoldsTheWindowBusyAndEndsEmpty) {
