@@ -13,7 +13,8 @@ namespace {
 
 class StopRequestProgramTest : public test::ProgramRunTest {
 protected:
-    // A project of one source that is gone, as the given version writes it.
+    // A project of one source that is gone and a track of it, as the given
+    // version writes it.
     QString projectOfAMissingSource(int version) {
         QByteArray b;
         const auto put = [&b](auto v) {
@@ -26,7 +27,7 @@ protected:
         const auto f64 = [&put](double v) { put(v); };
         i32(version);
         f64(40000);
-        for (const qint32 v : {0, 1, 0, 2, 2, 0, 1, 0, 0, 0, 0})
+        for (const qint32 v : {1, 1, 0, 2, 2, 0, 1, 0, 0, 0, 0})
             i32(v);
         const QByteArray path = "/nonexistent/dir/x.mp3";
         i16(static_cast<qint16>(path.size()));
@@ -36,6 +37,40 @@ protected:
         f64(10); // its length
         if (version >= 1003)
             i16(0); // saved with the project
+        // Its track, seconds 0 to 5, following the start box.
+        const auto text = [&](const QByteArray& t) {
+            i16(static_cast<qint16>(t.size()));
+            b.append(t);
+        };
+        text("x.mp3");
+        for (const qint32 v : {0, 0, 0, 0, 5, 0, 1, 0, 0, 0, 0})
+            i32(v);
+        i16(-1); // the range in time
+        text("x");
+        for (const qint32 v : {1000, 1000, 0, -1, 0})
+            i32(v);
+        i16(0); // not locked
+        i32(0); // volume
+        i32(0); // balance
+        put(1.0f);
+        i16(0); // not ticked for export
+        f64(10);
+        i32(1); // its source's id
+        if (version >= 1006) {
+            i32(0);
+            i32(-10000);
+            for (int i = 0; i < 7; ++i)
+                put(0.0f);
+            text(""); // the default output
+            i16(0);
+            i32(0);
+            i32(0);
+            i16(0);
+            i32(0);
+            b.append(QByteArray(4 * 30, ' '));
+            b.append(char(12));
+            i32(0);
+        }
         return test::WriteFile(home + QStringLiteral("/v%1.kbe").arg(version), b);
     }
     // A batch script that writes a playlist, with `opener` as the body of xdg-open.
