@@ -13,6 +13,7 @@
 #include "core/app/SettingsOptions.h"
 #include "core/app/ProgramObjects.h"
 #include "core/app/SoundCards.h"
+#include "gui/app/DeviceDisplayNames.h"
 #include "core/app/TextCatalog.h"
 #include "core/app/TextNumbers.h"
 #include "core/document/cPozycjaMP3.h"
@@ -290,8 +291,8 @@ void frmSettings::FillDeviceCombo() {
     const QString stored = GetSetting(settingkeys::kDefSoundCard, kDefaultOutputName);
     EnsureSoundCards(m_program.outputs, ShowBusyPointer);
     cboDevice->clear();
-    cboDevice->addItems(m_program.outputs.SoundCards);
-    const int match = cboDevice->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    AddDeviceItems(cboDevice, m_program.outputs.SoundCards);
+    const int match = FindStoredDevice(cboDevice, stored);
     if (match >= 0)
         cboDevice->setCurrentIndex(match);
     else if (cboDevice->count() > 0)
@@ -301,14 +302,14 @@ void frmSettings::FillDeviceCombo() {
 void frmSettings::cmdSet_Click() {
     if (ShowText(kApplyDeviceQuestion, mb::YesNo | mb::Question) != mb::Yes || !m_tracks)
         return;
-    const QString device = cboDevice->currentText();
+    const QString device = StoredDevice(cboDevice);
     for (std::int32_t i = 1; i <= m_tracks->Count(); ++i)
         SetTrackOutput(*m_tracks->Item(i), device);
     emit devicesApplied();
 }
 
 void frmSettings::cmdRefresh_Click() {
-    RefreshSoundCards(m_program.outputs, cboDevice->currentText(), ShowBusyPointer);
+    RefreshSoundCards(m_program.outputs, StoredDevice(cboDevice), ShowBusyPointer);
     FillDeviceCombo();
 }
 
@@ -316,9 +317,8 @@ void frmSettings::cmdAdd_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lstDev->clear();
     // Every output a graph can be built on, the hidden ones included.
-    lstDev->addItem(kDefaultOutputName);
-    lstDev->addItems(Media().outputDeviceNames());
-    lstDev->addItem(kNullOutputName);
+    AddDeviceItems(lstDev, QStringList{kDefaultOutputName} + Media().outputDeviceNames() +
+                               QStringList{kNullOutputName});
     lstDev->setGeometry(Frame2->rect());
     lstDev->show();
     lstDev->raise();
@@ -335,7 +335,7 @@ void frmSettings::lstDev_DblClick() {
     if (!item)
         return;
     hideDeviceList();
-    AddSoundCard(m_program.outputs, item->text());
+    AddSoundCard(m_program.outputs, item->data(Qt::UserRole).toString());
     FillDeviceCombo();
 }
 
@@ -378,7 +378,7 @@ void frmSettings::Form_Unload() {
     o.overTakeText = txtOverTake->text();
     o.autoOpen = chkOpen->isChecked();
     o.moveText = txtMove->text();
-    o.device = cboDevice->currentText();
+    o.device = StoredDevice(cboDevice);
     o.oneOutputForAll = chkMultiDev->isChecked();
     SaveSettingsOptions(m_program.settings, m_program.outputs, o);
     Settings().sync();

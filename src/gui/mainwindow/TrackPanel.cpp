@@ -10,6 +10,7 @@
 #include "core/app/SettingsKeys.h"
 #include "core/app/ProgramObjects.h"
 #include "core/app/SoundCards.h"
+#include "gui/app/DeviceDisplayNames.h"
 #include "core/app/TextCatalog.h"
 #include "core/document/cPozycjaMP3.h"
 #include "core/document/cPozycjaPlikow.h"
@@ -86,7 +87,7 @@ TrackPanel::~TrackPanel() = default;
 
 QAction* TrackPanel::item(const char* name) const { return m_window.Menus().item(QLatin1String(name)); }
 
-QString TrackPanel::deviceName() const { return m_frame.cboDevice->currentText(); }
+QString TrackPanel::deviceName() const { return StoredDevice(m_frame.cboDevice); }
 
 bool TrackPanel::mainWindowVisible() const { return m_window.isVisible(); }
 
@@ -199,7 +200,7 @@ void TrackPanel::connectFields() {
     connect(f.cboDevice, &QComboBox::activated, this, [this] {
         if (m_filling || !m_frame.isEnabled())
             return;
-        m_preview.cboDevice_Click(m_frame.cboDevice->currentText());
+        m_preview.cboDevice_Click(StoredDevice(m_frame.cboDevice));
         refresh();
     });
 
@@ -276,8 +277,8 @@ void TrackPanel::fillDevices() {
     QComboBox* box = m_frame.cboDevice;
     const QSignalBlocker block(box);
     box->clear();
-    box->addItems(m_window.Objects().outputs.SoundCards);
-    box->setCurrentIndex(m_window.Objects().outputs.SoundCards.indexOf(t.strDevice));
+    AddDeviceItems(box, m_window.Objects().outputs.SoundCards);
+    box->setCurrentIndex(FindStoredDevice(box, t.strDevice));
     const bool own = !m_window.Objects().outputs.UseDefaultRenderer;
     m_frame.fraDevice->setEnabled(own);
     box->setEnabled(own);

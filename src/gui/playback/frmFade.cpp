@@ -3,6 +3,7 @@
 #include "core/app/AudioOutputs.h"
 #include "core/app/LoadedSettings.h"
 #include "core/app/SoundCards.h"
+#include "gui/app/DeviceDisplayNames.h"
 #include "core/app/TextCatalog.h"
 #include "core/document/cPozycjaMP3.h"
 #include "core/playback/FadeEditorPreview.h"
@@ -216,21 +217,16 @@ void frmFade::Form_Load() {
     HScrFadeInTime->setValue(b.fadeInTime);
     VScrVolumeIn->setValue(b.volumeIn);
     HscrOvertake->setValue(b.overtake);
-    int chosen = -1;
     EnsureSoundCards(m_outputs, ShowBusyPointer);
-    for (const QString& name : m_outputs.SoundCards) {
-        cboDevice->addItem(name);
-        if (chosen < 0 && name == cPozStart->strDevice)
-            chosen = cboDevice->count() - 1;
-    }
-    cboDevice->setCurrentIndex(chosen);
+    AddDeviceItems(cboDevice, m_outputs.SoundCards);
+    cboDevice->setCurrentIndex(FindStoredDevice(cboDevice, cPozStart->strDevice));
     cboDevice->setEnabled(!m_outputs.UseDefaultRenderer);
 }
 
 void frmFade::postPokazMnie() {
     Form_Load();
     // The graphs' durations scale the fade times of the preview.
-    m_preview->OpenPreviewGraphs(cboDevice->currentText());
+    m_preview->OpenPreviewGraphs(StoredDevice(cboDevice));
     setPicture(0, false);
     setPicture(1, false);
     shpTrack0->setVisible(m_endingShown);
@@ -413,7 +409,7 @@ void frmFade::GraphMouseUp() {
 void frmFade::cmdPlay_Click() {
     if (m_preview->running())
         return; // one preview at a time
-    if (m_preview->OpenPreviewGraphs(cboDevice->currentText()))
+    if (m_preview->OpenPreviewGraphs(StoredDevice(cboDevice)))
         m_preview->start();
 }
 

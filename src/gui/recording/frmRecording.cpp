@@ -12,6 +12,7 @@
 #include "core/recording/LameConfiguration.h"
 #include "core/recording/LameTables.h"
 #include "core/recording/RecordingOptions.h"
+#include "gui/app/DeviceDisplayNames.h"
 #include "gui/app/FileDialogs.h"
 #include "gui/app/SelectAllText.h"
 #include "gui/app/TopMost.h"
@@ -52,7 +53,6 @@ using texts::kEncoderVersionCaption;
 using texts::kHzText;
 using texts::kKbitText;
 using texts::kPaddingHint;
-const char* const kWaveMapper = "Wave Mapper";
 
 QLabel* Caption(QWidget* parent, const char* name, const char* tag) { return Named(new QLabel(parent), name, tag); }
 
@@ -372,8 +372,8 @@ void frmRecording::Form_Load() {
     SetPath(lblRecord, o.recordFolder);
     cmdRecord->setText(QStringLiteral("..."));
     cboDeviceIn->clear();
-    cboDeviceIn->addItem(QLatin1String(kWaveMapper));
-    cboDeviceIn->addItems(CaptureDeviceList().names());
+    // Stored by its place in the list: the default device is the first.
+    AddDeviceItems(cboDeviceIn, QStringList{kDefaultCaptureName} + CaptureDeviceList().names());
     txtSek->setText(o.autoPauseText);
     txtMin->setText(o.splitSizeText);
     selectStored(cboDeviceIn, o.deviceIn);

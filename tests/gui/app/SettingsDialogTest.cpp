@@ -105,7 +105,8 @@ TEST_F(SettingsDialog, OpeningAndClosingOnAnEmptyStoreStoresTheRuntimeDefaults) 
     EXPECT_EQ(dialog->lblMouse->text(), "150");
     EXPECT_TRUE(dialog->chkMultiDev->isChecked());
     EXPECT_FALSE(dialog->cboDevice->isEnabled());
-    EXPECT_EQ(dialog->cboDevice->currentText(), "Default DirectSound Device");
+    // Shown as a Linux desktop names it, stored as projects know it.
+    EXPECT_EQ(dialog->cboDevice->currentText(), "System default output");
     close();
     EXPECT_EQ(dialog, nullptr) << "deleted on close";
     EXPECT_EQ(store->values["Move"], "5");
@@ -198,7 +199,7 @@ TEST_F(SettingsDialog, RefreshDropsTheSelectedDeviceAndEnumeratesAgain) {
     EXPECT_EQ(media->deviceListings, 1);
     EXPECT_EQ(store->values["SoundCardS"], "`Default DirectSound Device`New Card`null`");
     ASSERT_EQ(dialog->cboDevice->count(), 3);
-    EXPECT_EQ(dialog->cboDevice->currentText(), "Default DirectSound Device");
+    EXPECT_EQ(dialog->cboDevice->currentText(), "System default output");
 }
 
 TEST_F(SettingsDialog, SettingTheDeviceOfEveryTrackAsksFirst) {

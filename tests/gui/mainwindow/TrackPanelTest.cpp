@@ -538,11 +538,11 @@ TEST_F(TrackPanelEditTest, TheDeviceBoxFollowsADeviceGivenToEveryTrack) {
     window->Menus().item(QStringLiteral("mnuSetting"))->trigger();
     frmSettings* settings = frmSettings::Instance();
     ASSERT_TRUE(settings);
-    settings->cboDevice->setCurrentText(kDefaultOutputName);
+    settings->cboDevice->setCurrentText("System default output");
     messages->answers.enqueue(mb::Yes);
     settings->cmdSet->click();
     EXPECT_EQ(track->strDevice, kDefaultOutputName);
-    EXPECT_EQ(frame().cboDevice->currentText(), kDefaultOutputName);
+    EXPECT_EQ(frame().cboDevice->currentText(), "System default output");
     window->Panel().cmdPlay2_Click();
     ASSERT_TRUE(media->graphFor(track->strFileNameSource));
     EXPECT_EQ(media->graphFor(track->strFileNameSource)->device, kDefaultOutputName);

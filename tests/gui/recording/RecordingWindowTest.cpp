@@ -139,7 +139,7 @@ TEST_F(RecordingWindow, FirstUseShowsTheDefaultsOnTopWithoutOwner) {
     EXPECT_EQ(window->lblLameBuf->toolTip(), "112 KB"); // 1152 samples x 4 bytes x 25
     EXPECT_EQ(window->lblBufor->text(), "500");
     ASSERT_EQ(window->cboDeviceIn->count(), 3);
-    EXPECT_EQ(window->cboDeviceIn->itemText(0), "Wave Mapper");
+    EXPECT_EQ(window->cboDeviceIn->itemText(0), "System default input");
     EXPECT_EQ(window->cboDeviceIn->currentIndex(), 0);
     EXPECT_EQ(window->txtPrefix->text(), "R");
     EXPECT_EQ(window->txtSek->text(), "0");
