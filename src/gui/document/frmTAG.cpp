@@ -227,19 +227,14 @@ void frmTAG::cmdSave_Click() {
 }
 
 void frmTAG::keyPressEvent(QKeyEvent* event) {
-    if (m_escape.pressed(event))
-        return; // closing waits for the release
-    QDialog::keyPressEvent(event);
-}
-
-void frmTAG::keyReleaseEvent(QKeyEvent* event) {
-    // Only an Escape pressed here closes it, edits unsaved, not one that
-    // dismissed a box.
-    if (m_escape.released(event)) {
+    // Closed on the press, edits unsaved, as its cancel button does: the
+    // release goes to whichever box has the focus, and a text box keeps it.
+    // An Escape that dismissed a box was that box's press, never seen here.
+    if (event->key() == Qt::Key_Escape) {
         close();
         return;
     }
-    QDialog::keyReleaseEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace kelbrin

@@ -2,8 +2,6 @@
 // The ID3v1 tag editor: reads the block at the end of one open source file and
 // writes it back in place, or appends one when the file has none.
 
-#include "gui/app/KeyPressedHere.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <memory>
@@ -48,7 +46,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     frmTAG(std::shared_ptr<cPozycjaPlikow> file, PlayerGraphs& players, QWidget* parent);
@@ -58,7 +55,6 @@ private:
     void selectGenre(int genre);
 
     std::shared_ptr<cPozycjaPlikow> m_file;
-    KeyPressedHere m_escape{Qt::Key_Escape};
     PlayerGraphs& m_players;
     static QPointer<frmTAG> s_instance;
 };

@@ -492,3 +492,23 @@ TEST_F(SourceToolWindowsTest, FrameEditorWritesNothingIntoAFileWhoseFramesMovedS
     EXPECT_TRUE(shownNumbers().contains(7345)) << shownNumbers().size();
     EXPECT_TRUE(w->cmdSave->isEnabled());
 }
+
+// Fault mended: with the focus in a text box, Escape left the tag editor
+// open: the box takes the key's release, on which the editor waited.
+TEST_F(SourceToolWindowsTest, EscapeInATextBoxClosesTheTagEditorUnsaved) {
+    const QString path = CopyMedia(QStringLiteral("id3v1.mp3"));
+    const QByteArray before = ReadAll(path);
+    auto file = std::make_shared<cPozycjaPlikow>();
+    file->strFileName = path;
+    QPointer<frmTAG> w = frmTAG::PokazMnie(file, players);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 60000));
+    w->txtTitle->setFocus();
+    for (const char c : {'T', 'y', 'p', 'e', 'd'})
+        QTest::keyClick(w->windowHandle(), c);
+    ASSERT_TRUE(w->txtTitle->text().contains(QStringLiteral("Typed")));
+    QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_EQ(ReadAll(path), before);
+}
