@@ -11,6 +11,11 @@ constexpr int kOkText = 1102;
 constexpr int kSettingsCaption = 2016;         // the settings window's caption (from its menu item)
 constexpr int kRecordingOptionsCaption = 2072; // the recording options window's caption (from its menu item)
 constexpr int kRecordingFormatTitle = 2172;    // the codec format chooser's caption
+constexpr int kTagTitleCaption = 2142;         // captions of the tag fields, which also name them
+constexpr int kTagArtistCaption = 2143;
+constexpr int kTagAlbumCaption = 2144;
+constexpr int kTagYearCaption = 2145;
+constexpr int kTagCommentCaption = 2147;
 
 constexpr int kFormatsDiffer = 3007;        // joined tracks differ in rate, version or layer
 constexpr int kFileExists = 3011;           // |1 the file
@@ -40,6 +45,7 @@ constexpr int kOutputIsSource = 3362;       // |1 the output
 constexpr int kReadFailed = 3363;           // |1 the file: saving stopped
 constexpr int kWriteFailed = 3364;          // |1 the file: saving stopped
 constexpr int kSideFileFailed = 3365;       // |1 the file
+constexpr int kUnheldTagText = 3370;        // |1 the tag field, |2 the characters its code page cannot hold
 
 constexpr int kNothingRead = 6000;          // |1 the source file, |2 the track
 constexpr int kChangedForTurbo = 6001;      // |1 the source file

@@ -9,6 +9,7 @@
 #include "core/document/PlayerGraphs.h"
 #include "core/document/SourceWriteHost.h"
 #include "core/document/SourceWriteReport.h"
+#include "core/document/UnheldTagText.h"
 #include "core/document/cPozycjaPlikow.h"
 #include "gui/app/Translation.h"
 #include "gui/app/Twips.h"
@@ -29,6 +30,12 @@ QPointer<frmTAG> frmTAG::s_instance;
 namespace {
 constexpr int kLabelLeft = 120, kBoxLeft = 1470, kRow = 400, kTop = 150;
 using texts::kBadTrackText;
+
+// For the program's run: a text told of once is not told of at the next save.
+UnheldTagText& toldUnheld() {
+    static UnheldTagText told;
+    return told;
+}
 
 SourceWriteStatus writeStatus(Id3v1WriteStatus status) {
     switch (status) {
@@ -212,6 +219,15 @@ void frmTAG::cmdSave_Click() {
     }
     tag.track = static_cast<std::int32_t>(track);
     tag.genre = static_cast<std::uint8_t>(cboGenre->currentData().toInt());
+    // The block holds the texts in the code page: what it cannot hold
+    // becomes "?", and the user hears of it before it does.
+    const std::pair<int, QString> fields[] = {{texts::kTagTitleCaption, tag.title},
+                                              {texts::kTagArtistCaption, tag.artist},
+                                              {texts::kTagAlbumCaption, tag.album},
+                                              {texts::kTagYearCaption, tag.year},
+                                              {texts::kTagCommentCaption, tag.comment}};
+    for (const auto& [caption, text] : fields)
+        toldUnheld().Tell(caption, text);
 
     // The file is rewritten under the players' feet otherwise.
     m_players.ReleaseGraphsBeforeTagWrite();

@@ -4,7 +4,9 @@
 #include "core/app/LoadedSettings.h"
 #include "core/app/MessageService.h"
 #include "core/app/TextCatalog.h"
+#include "core/app/TextNumbers.h"
 #include "core/document/EditorSession.h"
+#include "core/document/UnheldTagText.h"
 #include "core/document/cPozycjaMP3.h"
 #include "core/document/cPozycjeMP3.h"
 #include "core/document/cPozycjePlikow.h"
@@ -63,6 +65,11 @@ void SplitAtOnce(const std::shared_ptr<SplitHost>& host, std::shared_ptr<cPozycj
     frmPozycje::PokazMnie(host, std::move(track), options);
 }
 
+void TellUnheldTitles(const QStringList& titles) {
+    static UnheldTagText told;
+    told.Tell(texts::kTagTitleCaption, titles);
+}
+
 QString CueSheetFilter() {
     return GetText(3037) + QChar(0) + QStringLiteral("*.cue") + QChar(0) + QStringLiteral("Cue Files");
 }
@@ -94,6 +101,10 @@ void ImportCueSheet(const std::shared_ptr<SplitHost>& host, const LoadedSettings
         ShowText(3682, mb::Information, QStringLiteral("|1"), path);
         return;
     }
+    QStringList titles;
+    for (const CueImportTrack& t : tracks)
+        titles << t.track->strTitle;
+    TellUnheldTitles(titles);
     host->TakeUndoSnapshot(); // one step back undoes the whole import
     // Each run links its track after the one the run before selected: in the
     // sheet's order, the chain plays the album as the sheet has it.

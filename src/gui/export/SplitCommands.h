@@ -7,6 +7,7 @@
 #include "core/export/SplitPlan.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -31,6 +32,11 @@ void EditTrackThroughSplit(const std::shared_ptr<SplitHost>& host, QWidget* pare
 // caller set stay. `when` names the output (invalid = now).
 void SplitAtOnce(const std::shared_ptr<SplitHost>& host, std::shared_ptr<cPozycjaMP3> track,
                  bool openSource, const QDateTime& when, SplitMode mode = SplitMode::Manual);
+
+// Tells of what the tag's code page cannot hold of the tag titles a split or
+// an import gave its tracks (an output name, a CUE sheet's titles), in one
+// message, each title once for the program's run.
+void TellUnheldTitles(const QStringList& titles);
 
 // The open dialog's filter for choosing a CUE sheet, in the split dialog and
 // for the CUE import alike.

@@ -632,6 +632,10 @@ bool frmPozycje::runNewTracks(const std::shared_ptr<cPozycjaPlikow>& file, const
     if (!blnAutoOK) { // a hand-over from the recorder shows no box
         ReportReversedSegments(listPath, reversed);
         ReportSkippedSegments(listPath, plan.skippedSegments);
+        QStringList titles;
+        for (const auto& t : plan.tracks)
+            titles << t->strTitle;
+        TellUnheldTitles(titles);
     }
     if (!blnAutoOK && !plan.tracks.isEmpty()) {
         m_host->ShowInTrackPanel(plan.tracks.last());

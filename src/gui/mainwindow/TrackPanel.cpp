@@ -7,13 +7,16 @@
 #include "gui/app/BusyPointer.h"
 #include "gui/app/HoldFocus.h"
 #include "gui/app/SelectAllText.h"
+#include "gui/app/TellUnheldOnLeaving.h"
 #include "core/app/SettingsKeys.h"
 #include "core/app/ProgramObjects.h"
 #include "core/app/SoundCards.h"
 #include "gui/app/DeviceDisplayNames.h"
 #include "core/app/TextCatalog.h"
+#include "core/app/TextNumbers.h"
 #include "core/document/cPozycjaMP3.h"
 #include "core/document/cPozycjaPlikow.h"
+#include "core/document/UnheldTagText.h"
 #include "core/export/SplitSource.h"
 #include "core/playback/PanelTagFields.h"
 #include "platform/media/PlaybackGraph.h"
@@ -67,7 +70,8 @@ private:
 TrackPanel::TrackPanel(frmDazudizi& window)
     : QObject(&window), m_window(window), m_frame(*window.fraAudio()),
       m_preview(*this, window.Objects().session, window.Objects().settings,
-                window.Objects().outputs) {
+                window.Objects().outputs),
+      m_unheldTold(std::make_shared<UnheldTagText>()) {
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(250);
@@ -204,18 +208,27 @@ void TrackPanel::connectFields() {
         refresh();
     });
 
-    // Tag fields: only the user's edits reach the track.
-    const std::pair<QLineEdit*, TagField> tags[] = {{f.txtTitle, TagField::Title},
-                                                    {f.txtArtist, TagField::Artist},
-                                                    {f.txtAlbum, TagField::Album},
-                                                    {f.txtYear, TagField::Year},
-                                                    {f.txtComment, TagField::Comment}};
-    for (const auto& [edit, field] : tags) {
+    // Tag fields: only the user's edits reach the track. The project and the
+    // tag keep them in the code page, so what it cannot hold is told of as a
+    // box is left (the year box lets go of nothing but digits).
+    struct TagBox {
+        QLineEdit* edit;
+        TagField field;
+        int caption;
+    };
+    const TagBox tags[] = {{f.txtTitle, TagField::Title, texts::kTagTitleCaption},
+                           {f.txtArtist, TagField::Artist, texts::kTagArtistCaption},
+                           {f.txtAlbum, TagField::Album, texts::kTagAlbumCaption},
+                           {f.txtYear, TagField::Year, 0},
+                           {f.txtComment, TagField::Comment, texts::kTagCommentCaption}};
+    for (const auto& [edit, field, caption] : tags) {
         SelectAllTextOnFocus(edit);
         connect(edit, &QLineEdit::textEdited, this, [this, field = field](const QString& text) {
             if (!m_filling)
                 EditTagField(m_preview.Cpoz.get(), field, text);
         });
+        if (caption != 0)
+            TellUnheldOnLeaving(edit, caption, m_unheldTold);
     }
     // The year box keeps the focus until it holds four digits or nothing.
     HoldFocusUntil(f.txtYear, [this] {

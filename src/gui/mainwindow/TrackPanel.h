@@ -22,6 +22,7 @@ class frmDazudizi;
 class TrackPanelFrame;
 class TrackPanelRange;
 class TrackPanelTempo;
+class UnheldTagText;
 
 class TrackPanel final : public QObject, private PreviewHost {
 public:
@@ -97,6 +98,8 @@ private:
     QString m_caption;  // text 3202 and the track's label
     QString m_duration; // text 2113 and the source's length
     bool m_filling = false;
+    // What the tag boxes have told of, for the program's run.
+    std::shared_ptr<UnheldTagText> m_unheldTold;
 };
 
 } // namespace kelbrin

@@ -174,4 +174,24 @@ QByteArray AnsiCodec::fromUnicode(const QString& text, bool* lossless) const {
     return out;
 }
 
+QStringList AnsiCodec::unheldCharacters(const QString& text) const {
+    QStringList unheld;
+    if (isAscii(text))
+        return unheld;
+    const auto table = tableFor(m_codePage);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || table->bytes.contains(c))
+            continue;
+        // A surrogate pair is one character.
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString character = text.mid(i, pair ? 2 : 1);
+        if (!unheld.contains(character))
+            unheld << character;
+        if (pair)
+            ++i;
+    }
+    return unheld;
+}
+
 } // namespace kelbrin

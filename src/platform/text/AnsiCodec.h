@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace kelbrin {
 
@@ -28,6 +29,10 @@ public:
     // as the same bytes. Characters the code page cannot hold become '?';
     // *lossless tells whether any did.
     QByteArray fromUnicode(const QString& text, bool* lossless = nullptr) const;
+    // The characters of `text` the code page cannot hold (those fromUnicode
+    // writes as '?'), each once, in the order they first come; a character
+    // outside the basic plane is one entry of two UTF-16 units.
+    QStringList unheldCharacters(const QString& text) const;
 
 private:
     int m_codePage;

@@ -16,6 +16,7 @@
 #include "platform/text/AnsiCodec.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "support/TypeText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -182,6 +184,33 @@ TEST_F(SourceToolWindowsTest, TagEditorKeepsANamelessGenreAndStaysOpenWhenTheFil
     file->strFileName = path + ".none";
     EXPECT_EQ(frmTAG::PokazMnie(file, players), nullptr); // nothing shown, nothing said
     EXPECT_EQ(shownNumbers(), QList<int>{6500});
+}
+
+// Fault mended: with the system's code page Windows-1252, Polish letters typed
+// into the tag editor were written as "?" and nothing said so.
+TEST_F(SourceToolWindowsTest, TagEditorTellsOnceOfTheLettersTheTagsCodePageCannotHold) {
+    AnsiCodec::OverrideSystemCodePage(1252);
+    const auto restore = qScopeGuard([] { AnsiCodec::OverrideSystemCodePage(0); });
+    const QString path = CopyMedia(QStringLiteral("id3v1.mp3"));
+    auto file = std::make_shared<cPozycjaPlikow>();
+    file->strFileName = path;
+    const QString typed = QString::fromUtf8("Łódź Kraków Gdańsk");
+    for (int save = 1; save <= 2; ++save) {
+        QPointer<frmTAG> w = frmTAG::PokazMnie(file, players);
+        ASSERT_TRUE(w);
+        w->txtArtist->setFocus();
+        w->txtArtist->selectAll();
+        test::TypeText(w->txtArtist, typed);
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w) << "save " << save;
+        // Told at the first save, not again for the same text.
+        ASSERT_EQ(shownNumbers(), QList<int>{3370}) << "save " << save;
+    }
+    EXPECT_EQ(messages->shown[0].text,
+              GetText(3370, "|1", "Artist", "|2", QString::fromUtf8("Ł, ź, ń")));
+    // The block itself is as before: "?" for what the code page lacks.
+    EXPECT_EQ(ReadId3v1(path, AnsiCodec(1252)).tag->artist, QString::fromUtf8("?ód? Kraków Gda?sk"));
 }
 
 TEST_F(SourceToolWindowsTest, HiddenTextWindowReadsWritesAndRefusesUnmappableText) {

@@ -8,6 +8,7 @@
 #include "gui/export/SplitLauncher.h"
 #include "gui/export/frmPozycje.h"
 #include "gui/app/ModalDriver.h"
+#include "platform/text/AnsiCodec.h"
 #include "support/TextFit.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace kelbrin;
@@ -250,10 +252,14 @@ TEST_F(SplitDialogTest, CueSheetsBehindAByteOrderMarkAreRead) {
         utf16 += char(c.unicode() >> 8);
     }
     test::WriteFile(base + ".cue", utf16);
+    AnsiCodec::OverrideSystemCodePage(1252);
+    const auto restore = qScopeGuard([] { AnsiCodec::OverrideSystemCodePage(0); });
     frmPozycje* w = show(std::make_shared<cPozycjaMP3>());
     w->optDest[3]->setChecked(true);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(shownNumbers(), QList<int>{});
+    // Read whole; only what the tag titles cannot hold in Windows-1252 is told.
+    ASSERT_EQ(shownNumbers(), QList<int>{3370});
+    EXPECT_EQ(messages->shown[0].text, GetText(3370, "|1", "Title", "|2", QString::fromUtf8("Ź, ł")));
     ASSERT_EQ(host->tracks->Count(), 2);
     EXPECT_EQ(host->tracks->Item(1)->strTitle, QStringLiteral("Źródło"));
     EXPECT_EQ(StartTime(*host->tracks->Item(2)), (TrackTime{0, 3, 0}));

@@ -22,9 +22,11 @@
 #include "platform/media/PlaybackGraph.h"
 #include "platform/media/VirtualClock.h"
 #include "platform/settings/MemorySettingsStore.h"
+#include "platform/text/AnsiCodec.h"
 #include "support/ScriptedMessages.h"
 #include "support/ScrollBarArrows.h"
 #include "support/TestEnvironment.h"
+#include "support/TypeText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QTest>
@@ -448,6 +451,37 @@ TEST_F(TrackPanelEditTest, TheYearBoxKeepsTheFocusUntilItHoldsFourDigitsOrNothin
     QTest::keyClick(year, Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_NE(QApplication::focusWidget(), year) << "an empty box lets the focus go";
+}
+
+// Fault mended: with the system's code page Windows-1252, Polish letters typed
+// into a tag box became "?" in the saved project and the tag, and nothing
+// said so.
+TEST_F(TrackPanelEditTest, LeavingATagBoxTellsOnceOfTheLettersItsCodePageCannotHold) {
+    AnsiCodec::OverrideSystemCodePage(1252);
+    const auto restore = qScopeGuard([] {
+        AnsiCodec::OverrideSystemCodePage(0);
+        Catalog().setLanguage("ENGLISH");
+    });
+    Catalog().setLanguage("POLSKI");
+    QApplication::setActiveWindow(window);
+    frame().fraTAG->show();
+    QLineEdit* title = frame().txtTitle;
+    const QString typed = QString::fromUtf8("Zażółć gęl ja");
+    title->setFocus();
+    test::TypeText(title, typed);
+    EXPECT_TRUE(messages->shown.isEmpty()) << "nothing is said while the user types";
+    QTest::keyClick(title, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages->shown.size(), 1);
+    EXPECT_EQ(messages->shown[0].textNumber, 3370);
+    EXPECT_EQ(messages->shown[0].text,
+              GetText(3370, "|1", QString::fromUtf8("Tytuł"), "|2", QString::fromUtf8("ż, ł, ć, ę")));
+    EXPECT_EQ(track->strTitle, typed); // the track keeps what was typed
+    // Back into the box and out again, the same text: not told again.
+    QTest::mouseClick(title, Qt::LeftButton);
+    QTest::keyClick(title, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages->shown.size(), 1);
 }
 
 TEST_F(TrackPanelEditTest, MarksTakeThePreviewsPosition) {
