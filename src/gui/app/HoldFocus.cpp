@@ -7,6 +7,13 @@
 
 namespace kelbrin {
 
+bool LeavesTheBox(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 namespace {
 
 class FocusHolder final : public QObject {
@@ -15,13 +22,7 @@ public:
         : QObject(box), m_acceptable(std::move(acceptable)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut)
-            return false;
-        // Another window or a pop-up menu taking the focus is no leaving.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return false;
-        if (m_acceptable())
+        if (!LeavesTheBox(event) || m_acceptable())
             return false;
         QPointer<QLineEdit> box = static_cast<QLineEdit*>(watched);
         QTimer::singleShot(0, box, [box] {

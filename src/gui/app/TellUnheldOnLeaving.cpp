@@ -1,8 +1,8 @@
 #include "TellUnheldOnLeaving.h"
 
+#include "HoldFocus.h"
 #include "core/document/UnheldTagText.h"
 
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -16,11 +16,7 @@ public:
         : QObject(box), m_caption(fieldCaption), m_told(std::move(told)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut)
-            return false;
-        // Another window or a pop-up menu taking the focus is no leaving.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        if (!LeavesTheBox(event))
             return false;
         auto* box = static_cast<QLineEdit*>(watched);
         // Only what the user typed: a text the program put in was told of

@@ -70,6 +70,16 @@ protected:
         file->lngNrPozycji = Program().session.NextFileId++;
         Program().session.OpenFiles->Add(file);
     }
+    // Track 1 of "kept.mp3" and track 2 of "gone.mp3", copies in a folder of
+    // their own; returns the folder.
+    QString keptAndGone(const char* folderName) {
+        const QString folder = test::MakeTempDir(folderName);
+        for (const char* name : {"kept.mp3", "gone.mp3"})
+            openCopy(folder + "/" + name);
+        addTrack(1, folder + "/kept.mp3");
+        addTrack(2, folder + "/gone.mp3");
+        return folder;
+    }
     void addTrack(std::int32_t number, const QString& source) {
         auto t = std::make_shared<cPozycjaMP3>();
         t->lngNrPozycji = number;
@@ -126,13 +136,8 @@ TEST_F(ProjectCommandsTest, SaveWritesToTheProjectsOwnFileAndTheRecentMenuShowsI
 }
 
 TEST_F(ProjectCommandsTest, ALoadedTrackWhoseSourceIsGoneKeepsItsListRow) {
-    const QString folder = test::MakeTempDir("gone");
-    const QString kept = folder + "/kept.mp3";
+    const QString folder = keptAndGone("gone");
     const QString gone = folder + "/gone.mp3";
-    openCopy(kept);
-    openCopy(gone);
-    addTrack(1, kept);
-    addTrack(2, gone);
     window->cPozycje()->Item(1)->lngPoczatek_S = 5;
     window->cPozycje()->Item(1)->lngKoniec_M = 1;
     window->cPozycje()->Item(1)->lngKoniec_SS = 250;
@@ -159,13 +164,8 @@ TEST_F(ProjectCommandsTest, ALoadedTrackWhoseSourceIsGoneKeepsItsListRow) {
 // surface and in the tree but had no row in the track list, and the source
 // was asked about at every opening, also once no track used it any more.
 TEST_F(ProjectCommandsTest, AGivenUpSourceKeepsItsTrackWholeAndGoesUnaskedOnceTheTrackIsDeleted) {
-    const QString folder = test::MakeTempDir("givenup");
-    const QString kept = folder + "/kept.mp3";
+    const QString folder = keptAndGone("givenup");
     const QString gone = folder + "/gone.mp3";
-    openCopy(kept);
-    openCopy(gone);
-    addTrack(1, kept);
-    addTrack(2, gone);
     ProjectCommands& projects = window->Projects();
     bool keepName = true;
     ASSERT_TRUE(projects.Zapisz(true, keepName, "givenup"));
