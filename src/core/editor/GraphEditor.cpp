@@ -1,4 +1,5 @@
 #include "GraphEditor.h"
+#include "BoxPlacement.h"
 
 #include "core/document/Successors.h"
 #include "core/document/cPozycjeMP3.h"
@@ -25,8 +26,7 @@ void GraphEditor::setNodeSize(int size) {
 }
 
 QPoint GraphEditor::startCentre() const {
-    return QPoint(m_startBox.left() + m_startBox.width() / 2,
-                  m_startBox.top() + m_startBox.height() / 2);
+    return BoxCentre(m_startBox);
 }
 
 void GraphEditor::setStartBoxTopLeft(QPoint topLeft) {
@@ -40,7 +40,7 @@ QRect GraphEditor::boxRect(std::int32_t number) const {
     auto t = TrackByNumber(tracks(), number);
     if (!t)
         return QRect();
-    return QRect(t->lngLeft - m_nodeSize / 2, t->lngTop - m_nodeSize / 2, m_nodeSize, m_nodeSize);
+    return BoxAt(QPoint(t->lngLeft, t->lngTop), m_nodeSize);
 }
 
 std::uint32_t GraphEditor::bandColour() const {
@@ -326,12 +326,11 @@ void GraphEditor::putDown(std::int32_t index, QPoint p) {
         m_startBox.moveTopLeft(target.topLeft());
         m_droppedBox = 0;
     } else if (auto t = TrackByNumber(tracks(), index)) {
-        const std::int32_t left = target.left() + target.width() / 2;
-        const std::int32_t top = target.top() + target.height() / 2;
-        if (left != t->lngLeft || top != t->lngTop) {
+        const QPoint centre = BoxCentre(target);
+        if (centre != QPoint(t->lngLeft, t->lngTop)) {
             m_host.TworzUndo();
-            t->lngLeft = left;
-            t->lngTop = top;
+            t->lngLeft = centre.x();
+            t->lngTop = centre.y();
             t->blnZmodyfikowana = true;
         }
         m_droppedBox = index;
