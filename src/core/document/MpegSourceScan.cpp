@@ -4,6 +4,7 @@
 #include "FrameScan.h"
 #include "FrameScanHost.h"
 #include "MpegHeader.h"
+#include "PlayerTimeline.h"
 #include "RateSampler.h"
 #include "SourceReader.h"
 #include "TrailingTags.h"
@@ -90,10 +91,10 @@ ScanLimits LimitsFromTrack(const cPozycjaMP3& track, const cPozycjaPlikow& file,
         return limits;
     const double start = seconds(track.lngPoczatek_M, track.lngPoczatek_S, track.lngPoczatek_SS);
     const double end = seconds(track.lngKoniec_M, track.lngKoniec_S, track.lngKoniec_SS);
-    const double framesPerSecond =
-        static_cast<double>(HeaderSampleRate(file)) / mpeg::SamplesPerFrame(file.btyFrame2);
+    // The export looks up the frame the end's sound lies in, the first one
+    // not written: the index must reach it.
     const std::int64_t frame = std::max<std::int64_t>(
-        {wholePart(start * framesPerSecond), wholePart(end * framesPerSecond), 1});
+        {FrameAtMs(file, WholeMilliseconds(start)), FrameAtMs(file, WholeMilliseconds(end)), 1});
     limits.neededFrame = static_cast<std::int32_t>(
         std::min<std::int64_t>(frame, std::numeric_limits<std::int32_t>::max()));
     // Without a duration yet there is nothing to scale the range by.
@@ -135,6 +136,7 @@ bool ScanMpegSource(FrameScanHost& host, cPozycjaPlikow& file, const QString& pa
     request.reference2 = probe.byte2;
     request.reference3 = probe.byte3;
     request.trackGiven = track != nullptr;
+    NoteLeadIn(reader, file, request.firstFrame);
     if (track) {
         const ScanLimits limits = LimitsFromTrack(*track, file, noTimeLimit, size);
         request.neededFrame = limits.neededFrame;

@@ -38,6 +38,11 @@ public:
     bool blnListaCiec = false;
     SourceStamp stampRead;         // the file as it was when the scanner last read it
     bool formatChangeShown = false; // the user was told where the file's format changes
+    // What a player leaves out at the head (PlayerTimeline): the frames that
+    // hold no sound (an Info frame) and the samples of the encoder's delay and
+    // the decoder's lag. 0 when the first frame tells of neither.
+    std::int32_t infoFrames = 0;
+    std::int32_t playerSkip = 0;
 
     // Pre-sizes the index for a file of `size` bytes: size / lngD1Ramki entries.
     // Never shrinks. std::domain_error when lngD1Ramki is 0. The estimate

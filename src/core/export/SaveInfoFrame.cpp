@@ -146,6 +146,15 @@ bool HasEncoderTag(const QByteArray& frame) {
     return at >= 0 && encoderTagOffset(frame, at) >= 0;
 }
 
+std::optional<std::int32_t> EncoderDelay(const QByteArray& frame) {
+    const int at = xingOffset(frame);
+    const int lame = at >= 0 ? encoderTagOffset(frame, at) : -1;
+    if (lame < 0)
+        return std::nullopt;
+    return (static_cast<std::int32_t>(u8(frame)[lame + kLameDelayPadding]) << 4) |
+           (u8(frame)[lame + kLameDelayPadding + 1] >> 4);
+}
+
 QByteArray MakeVbrHeaderFrame(const std::uint8_t* header) {
     constexpr std::uint32_t kFramesBytesToc = 0x7;
     if (header[0] != 0xFF || ((header[1] >> 1) & 0x3) != 0x1)

@@ -32,6 +32,10 @@ bool IsInfoFrame(const QByteArray& frame);
 // music CRC sums the frames behind it.
 bool HasEncoderTag(const QByteArray& frame);
 
+// The samples the encoder put in front of the sound, as its tag gives them;
+// nothing when the frame carries no encoder tag.
+std::optional<std::int32_t> EncoderDelay(const QByteArray& frame);
+
 // A Xing frame to put first in an output of a variable bit rate that has no
 // Info frame of its own: the given Layer III header (with a higher bit rate
 // only when its frame is too short to hold the fields), silent audio, and the

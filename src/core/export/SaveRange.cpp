@@ -2,6 +2,7 @@
 
 #include "SaveFrameLocator.h"
 #include "core/document/MpegHeader.h"
+#include "core/document/PlayerTimeline.h"
 #include "core/document/cPozycjaPlikow.h"
 
 #include <algorithm>
@@ -30,24 +31,24 @@ FrameRange framesOf(const ExportPiece& piece, const cPozycjaPlikow& file, double
     }
     range.first = std::max<std::int64_t>(1, FrameFromSeconds(file, piece.startSeconds));
     const bool toTheEnd = sourceSeconds > 0 && piece.endSeconds >= sourceSeconds - kEndTolerance;
-    range.end = toTheEnd ? 0 : FrameFromSeconds(file, piece.endSeconds);
-    // An end inside the first frame is no end of 0: that would run to the
-    // end of the source and write all of it.
-    if (range.end == 0 && !toTheEnd && piece.endSeconds > 0)
-        range.end = 1;
+    const bool unsetEnd = !(piece.endSeconds > 0);
+    range.end = toTheEnd || unsetEnd
+                    ? 0
+                    : std::max<std::int64_t>(1, FrameFromSeconds(file, piece.endSeconds));
+    // A piece from where the sound starts begins with the source's head: its
+    // Info frame and encoder tag then tell the output's player to leave out
+    // the same delay, and the piece plays from the source's first sound.
+    if (range.first > 1 && range.first == FrameFromSeconds(file, 0) &&
+        (range.end == 0 || range.end > range.first))
+        range.first = 1;
     return range;
 }
 
 } // namespace
 
 std::int64_t FrameFromSeconds(const cPozycjaPlikow& file, double seconds) {
-    const std::int32_t rate = HeaderSampleRate(file);
-    if (rate <= 0 || !(seconds > 0))
-        return 0;
-    const double frames = seconds * rate / mpeg::SamplesPerFrame(file.btyFrame2);
-    if (frames >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int64_t>(std::trunc(frames));
+    return std::min<std::int64_t>(FrameAtMs(file, WholeMilliseconds(seconds)),
+                                  std::numeric_limits<std::int32_t>::max());
 }
 
 std::int32_t TurboFrameLength(const cPozycjaPlikow& file, TurboLength choice) {

@@ -22,7 +22,8 @@ struct PieceBytes {
     bool empty() const { return end <= start; }
 };
 
-// The frame that a time falls in: trunc(t x rate / samples per frame).
+// The frame (from 1, as the index counts) that holds the sound the player
+// plays at a time; 0 when the source gives no sampling rate.
 std::int64_t FrameFromSeconds(const cPozycjaPlikow& file, double seconds);
 
 // The Turbo frame length for the source.

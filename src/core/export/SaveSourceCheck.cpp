@@ -2,6 +2,7 @@
 
 #include "core/document/FrameProbe.h"
 #include "core/document/MpegHeader.h"
+#include "core/document/PlayerTimeline.h"
 #include "core/document/SourceReader.h"
 #include "core/document/cPozycjaPlikow.h"
 
@@ -45,6 +46,8 @@ std::optional<cPozycjaPlikow> WithHeaderFromFile(const cPozycjaPlikow& file) {
     const ProbeResult probe = FrameProbe::Run(reader, copy);
     if (!probe.found || probe.readFailed || !HasReferenceHeader(copy))
         return std::nullopt;
+    // A time range is cut where the player hears it, as after a scan.
+    NoteLeadIn(reader, copy, probe.firstFramePosition);
     return copy;
 }
 

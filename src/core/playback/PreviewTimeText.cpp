@@ -1,7 +1,7 @@
 #include "PreviewPlayer.h"
 
 #include "core/app/Numbers.h"
-#include "core/document/MpegHeader.h"
+#include "core/document/PlayerTimeline.h"
 #include "core/document/cPozycjaPlikow.h"
 #include "core/export/SplitSource.h"
 
@@ -18,9 +18,8 @@ std::optional<QString> PreviewTimeText(const EditorSession& session, double trac
     const auto file = FindOpenFile(session, source);
     if (!file || file->Daj_Naglowek_Ilosc() < 1)
         return std::nullopt;
-    const std::int64_t samples = RoundHalfEven(HeaderSampleRate(*file) * trackSeconds);
-    const int perFrame = mpeg::SamplesPerFrame(file->btyFrame2);
-    return QString::number(samples / perFrame);
+    // The frame the export would cut at for this time.
+    return QString::number(FrameAtMs(*file, WholeMilliseconds(trackSeconds)));
 }
 
 } // namespace kelbrin

@@ -7,6 +7,7 @@
 #include "core/app/TextCatalog.h"
 #include "core/app/TextNumbers.h"
 #include "core/document/MpegHeader.h"
+#include "core/document/PlayerTimeline.h"
 #include "core/document/cPozycjaMP3.h"
 #include "core/document/cPozycjaPlikow.h"
 #include "core/export/SplitSource.h"
@@ -185,10 +186,9 @@ void RangeEditor::txtRamka_Change(int side) {
     const auto file = source();
     const std::int32_t rate = file && file->Daj_Naglowek_Ilosc() >= 1 ? HeaderSampleRate(*file) : 0;
     if (rate > 0) {
-        // The time of the frame, to the nearest millisecond, worked out on
-        // the numbers themselves.
-        const int samples = mpeg::SamplesPerFrame(file->btyFrame2);
-        const std::int64_t ms = RoundHalfEven(double(samples) * value / rate * 1000.0);
+        // The first millisecond the player plays of the frame: the time
+        // names the frame back again.
+        const std::int64_t ms = FrameStartMs(*file, value);
         const int first = side * 3;
         TimeField(*Cpoz, first) = static_cast<std::int32_t>(std::min<std::int64_t>(ms / 60000, INT32_MAX));
         TimeField(*Cpoz, first + 1) = static_cast<std::int32_t>(ms / 1000 % 60);

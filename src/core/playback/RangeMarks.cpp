@@ -6,6 +6,7 @@
 #include "core/app/Numbers.h"
 #include "core/app/PathProcedures.h"
 #include "core/document/MpegHeader.h"
+#include "core/document/PlayerTimeline.h"
 #include "core/document/cPozycjaMP3.h"
 #include "core/document/cPozycjaPlikow.h"
 #include "platform/media/PlaybackGraph.h"
@@ -16,12 +17,12 @@
 namespace kelbrin {
 
 std::optional<std::int32_t> FrameAtSeconds(const cPozycjaPlikow& file, double seconds) {
-    const std::int32_t rate = HeaderSampleRate(file);
-    if (rate <= 0)
+    // The same whole milliseconds the time fields keep, so that a mark's
+    // frame and its time name the same frame to the export.
+    const std::int64_t frame = FrameAtMs(file, WholeMilliseconds(seconds));
+    if (frame <= 0)
         return std::nullopt;
-    const std::int64_t sample = RoundHalfEven(double(rate) * seconds);
-    const int perFrame = mpeg::SamplesPerFrame(file.btyFrame2);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sample / perFrame, 0, INT32_MAX));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(frame, INT32_MAX));
 }
 
 TimeParts SplitSeconds(double seconds) {

@@ -191,9 +191,13 @@ TEST_P(EverySource, PiecesAreWholeSourceFramesAndJoinedOnesGoOnAsTheSource) {
     }
     EXPECT_EQ(expectedStart, src.audioEnd) << "a piece to the end keeps the last frame";
     if (!GetParam().turbo) {
-        // The frames-from-seconds rule, also for a variable bit rate.
-        const std::int64_t second = static_cast<std::int64_t>(
-            3.1 * HeaderSampleRate(*file) / mpeg::SamplesPerFrame(file->btyFrame2));
+        // The frame in which the player's sound at 3.1 s lies, also for a
+        // variable bit rate: the player leaves out the Info frame and the
+        // delay the encoder's tag names.
+        const std::int64_t rate = mpeg::RealRate(file->btyFrame2, file->btyFrame3);
+        const std::int64_t second =
+            (3100 * rate / 1000 + file->playerSkip) / mpeg::DecodedSamplesPerFrame(file->btyFrame2) +
+            1 + file->infoFrames;
         EXPECT_EQ(SourceStartOf(parts[1], src), file->Daj_Naglowek_Offset(second) - 1);
     }
 

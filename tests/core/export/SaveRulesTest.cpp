@@ -188,12 +188,14 @@ TEST_F(ExportTest, PreviewKeepsWholeFramesOfTheHeadAndTheTail) {
     ASSERT_EQ(RunExport(r).status, SaveStatus::Finished);
     const QByteArray preview = Audio(dest + "/long.mp3");
     const QList<std::int64_t> starts = PacketPositions(path);
-    const std::int64_t a = file->Daj_Naglowek_Offset(38) - 1; // trunc(1 s x 44100 / 1152)
-    const std::int64_t b = file->Daj_Naglowek_Offset(574) - 1;
+    // The frames that hold the sound at 1 s and 15 s: 38.3 and 574.2 frames
+    // of 1152 samples at 44100 Hz lie before them.
+    const std::int64_t a = file->Daj_Naglowek_Offset(39) - 1;
+    const std::int64_t b = file->Daj_Naglowek_Offset(575) - 1;
     const auto firstAtOrAfter = [&](std::int64_t p) { return *std::lower_bound(starts.begin(), starts.end(), p); };
     const std::int64_t headEnd = firstAtOrAfter(a + 65535);
     const std::int64_t tailStart = firstAtOrAfter(b - 51200);
     EXPECT_EQ(preview, src.mid(a, headEnd - a) + src.mid(tailStart, b - tailStart));
     ExpectPlayable(dest + "/long.mp3");
-    EXPECT_EQ(Audio(dest + "/short.mp3"), src.mid(a, file->Daj_Naglowek_Offset(76) - 1 - a));
+    EXPECT_EQ(Audio(dest + "/short.mp3"), src.mid(a, file->Daj_Naglowek_Offset(77) - 1 - a));
 }

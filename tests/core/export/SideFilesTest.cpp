@@ -69,7 +69,8 @@ TEST_F(ExportTest, JoinedRunWritesOneSheetOneTagAndThePlaylistInTheFolder) {
     const QByteArray bytes = ReadAll(joined);
     EXPECT_EQ(bytes.mid(bytes.size() - 128, 4), QByteArray("TAGb")); // the last track's fields
     EXPECT_EQ(bytes.count("TAG"), 1 + QByteArray(bytes.left(bytes.size() - 128)).count("TAG"));
-    // The second piece starts at frame 76 of 1152 samples: 75 frames = 1.959 s.
+    // The second piece starts at frame 77, in which the sound at 2 s lies
+    // (2 s x 44100 / 1152 = 76.6 frames before it): 76 frames = 1.985 s.
     const QString cue = ReadAll(dest + "/cdr.cue");
     EXPECT_EQ(cue, "FILE \"" + joined + "\" MP3\r\n"
                    "     TRACK 01 AUDIO\r\n"
@@ -77,7 +78,7 @@ TEST_F(ExportTest, JoinedRunWritesOneSheetOneTagAndThePlaylistInTheFolder) {
                    "              TITLE \"a\"\r\n"
                    "     TRACK 02 AUDIO\r\n"
                    "              PERFORMER \"Band\"\r\n"
-                   "              INDEX 01 00:01:71\r\n"
+                   "              INDEX 01 00:01:73\r\n"
                    "              TITLE \"b\"\r\n");
     EXPECT_EQ(outcome.playlist, dest + "/" + PlaylistFileName());
     EXPECT_EQ(ReadAll(outcome.playlist), (joined + "\r\n").toUtf8());

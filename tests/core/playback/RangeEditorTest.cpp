@@ -98,13 +98,14 @@ TEST_F(RangeEditorTest, FramesGiveTimesAndBoxesClamp) {
     track->blnJednostka = false;
     editor.Load(track);
     ASSERT_TRUE(editor.framesShown);
-    // Frame 1000 lasts until 1000 x 1152 / 44100 = 26.122449 s.
+    // Frame 1000 begins at 999 x 1152 / 44100 = 26.096327 s: its first whole
+    // millisecond is 26.097 s, which names it again.
     editor.SetFrameText(0, QStringLiteral("1000"));
-    EXPECT_EQ(timeFields(*track).mid(0, 3), (QList<std::int32_t>{0, 26, 122}));
+    EXPECT_EQ(timeFields(*track).mid(0, 3), (QList<std::int32_t>{0, 26, 97}));
     EXPECT_TRUE(track->blnAwlaysTop && track->blnZmodyfikowana);
     EXPECT_EQ(host.rows.last(), 1000);
-    EXPECT_EQ(FrameAtSeconds(*file, 26.123), 1000);
-    EXPECT_EQ(FrameAtSeconds(*file, 26.122), 999);
+    EXPECT_EQ(FrameAtSeconds(*file, 26.097), 1000);
+    EXPECT_EQ(FrameAtSeconds(*file, 26.096), 999);
 
     editor.SetFrameText(1, QStringLiteral("25000"));
     EXPECT_EQ(editor.txtRamka[1], QStringLiteral("20000"));
@@ -117,7 +118,7 @@ TEST_F(RangeEditorTest, FramesGiveTimesAndBoxesClamp) {
 
     // Back in seconds the boxes show the times the frames gave.
     editor.mnuUnits_Jednostki_Click(1);
-    EXPECT_EQ(times().mid(0, 3), (QStringList{"0", "0", "313"}));
+    EXPECT_EQ(times().mid(0, 3), (QStringList{"0", "0", "288"}));
     editor.SetTimeText(4, QStringLiteral("75"));
     EXPECT_EQ(editor.Text1[4], QStringLiteral("59"));
     EXPECT_EQ(track->lngKoniec_S, 59);
@@ -167,7 +168,7 @@ TEST_F(RangeEditorTest, InFramesTheMillisecondSpinnerStepsOneFrame) {
     editor.Load(track);
     editor.SetSpinner(2, editor.VscrTime[2] + 10);
     EXPECT_EQ(track->lngRamkaOd, 3);
-    EXPECT_EQ(editor.VscrTime[2], 78); // the milliseconds of 3 x 1152 / 44100 s
+    EXPECT_EQ(editor.VscrTime[2], 53); // frame 3 begins at 2 x 1152 / 44100 = 52.2 ms
     for (int i = 0; i < 5; ++i)
         editor.SetSpinner(2, editor.VscrTime[2] - 10);
     EXPECT_EQ(editor.txtRamka[0], QStringLiteral("0"));
@@ -300,13 +301,13 @@ TEST_F(MarkTest, MarksInFramesSetFramesAndTimes) {
     track->lngRamkaOd = 100;
     track->lngRamkaDo = 500;
     editor.Load(track);
-    markAt(0, 26.123);
+    markAt(0, 26.097);
     EXPECT_EQ(track->lngRamkaOd, 1000);
     // The end frame was before the mark: it moved along first.
     EXPECT_EQ(track->lngRamkaDo, 1000);
     EXPECT_EQ(editor.txtRamka[0], QStringLiteral("1000"));
     EXPECT_EQ(editor.txtRamka[1], QStringLiteral("1000"));
-    EXPECT_EQ(timeFields(*track).mid(0, 3), (QList<std::int32_t>{0, 26, 123}));
+    EXPECT_EQ(timeFields(*track).mid(0, 3), (QList<std::int32_t>{0, 26, 97}));
     // Its own record, then one from the end box written with the guard open.
     EXPECT_EQ(editor.RangeUndo.records(), 2);
     editor.cmdUndo2_Click();
@@ -316,7 +317,7 @@ TEST_F(MarkTest, MarksInFramesSetFramesAndTimes) {
     EXPECT_EQ(timeFields(*track), (QList<std::int32_t>{1, 59, 990, 3, 0, 0}));
     EXPECT_EQ(editor.txtRamka[1], QStringLiteral("500"));
 
-    markAt(1, 26.122);
+    markAt(1, 26.096);
     EXPECT_EQ(track->lngRamkaDo, 999);
     EXPECT_EQ(track->lngRamkaOd, 100);
     // Past the source's last frame the box keeps the last, and so does the track.

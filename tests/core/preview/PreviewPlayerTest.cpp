@@ -265,10 +265,11 @@ TEST_F(PreviewPlayerTest, FrameUnitsShowTheFrameNumber) {
     EXPECT_FALSE(
         PreviewTimeText(Program().session, 125.6, true, source)); // no frames indexed: kept
     file->Add_Naglowek(0, 0xFB, 0x00, 0x00);
-    // 44100 x 125.6 = 5,538,960 samples: 4808 frames of 1152.
-    EXPECT_EQ(PreviewTimeText(Program().session, 125.6, true, source), QStringLiteral("4808"));
+    // 44100 x 125.6 = 5,538,960 samples: 4808 whole frames of 1152 before
+    // it, so the sound at 125.6 s lies in frame 4809.
+    EXPECT_EQ(PreviewTimeText(Program().session, 125.6, true, source), QStringLiteral("4809"));
     file->btyFrame2 = 0xFF; // Layer I: 384 samples a frame
-    EXPECT_EQ(PreviewTimeText(Program().session, 125.6, true, source), QStringLiteral("14424"));
+    EXPECT_EQ(PreviewTimeText(Program().session, 125.6, true, source), QStringLiteral("14425"));
 }
 
 TEST_F(PreviewPlayerTest, BeginTestPlaysThreeSecondsFromTheBeginOverAndOver) {

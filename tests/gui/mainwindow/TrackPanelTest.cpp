@@ -407,15 +407,19 @@ TEST_F(TrackPanelEditTest, FramesShowInPlaceOfTimesAndTheSpinnerStepsAFrame) {
     EXPECT_FALSE(frame().VscrTime[0]->isVisibleTo(&frame()));
     EXPECT_EQ(frame().Label1[1]->text(), GetText(2130));
     EXPECT_EQ(window->Menus().menu(QStringLiteral("mnuTime"))->title(), QStringLiteral("20000"));
+    // A range from 0 s begins with frame 1, where the sound begins.
+    EXPECT_EQ(frame().txtRamkaOd->text(), QStringLiteral("1"));
     frame().txtRamkaOd->setFocus();
+    frame().txtRamkaOd->selectAll();
     QTest::keyClicks(frame().txtRamkaOd, QStringLiteral("999"));
     test::ClickUpArrow(frame().VscrTime[2]);
     EXPECT_EQ(frame().txtRamkaOd->text(), QStringLiteral("1000"));
-    EXPECT_EQ(track->lngPoczatek_SS, 122);
+    // Frame 1000 begins 999 frames of 1152 samples into the sound: 26.097 s.
+    EXPECT_EQ(track->lngPoczatek_SS, 97);
     // The list row shows frames: begin, end and the frames between.
     EXPECT_EQ(row()->text(1), QStringLiteral("1000"));
-    // The end is the frame of the end time, 1:59.990.
-    EXPECT_EQ(row()->text(3), QStringLiteral("3593"));
+    // The end is the frame in which the end time, 1:59.990, lies.
+    EXPECT_EQ(row()->text(3), QStringLiteral("3594"));
     // The down arrow steps back.
     test::ClickDownArrow(frame().VscrTime[2]);
     test::ClickDownArrow(frame().VscrTime[2]);
@@ -608,15 +612,15 @@ TEST_F(TrackPanelEditTest, SwitchingATimeRangeToFramesShowsTheFramesOfItsTimes) 
     track->lngPoczatek_SS = 122; // the time of frame 1000
     track->lngKoniec_M = 1;
     track->lngKoniec_S = 0;
-    track->lngKoniec_SS = 500; // 60.5 s: inside frame 2316
+    track->lngKoniec_SS = 500; // 60.5 s: inside frame 2317, counted from 1
     window->Editor().openProperties(track);
     ASSERT_TRUE(track->blnJednostka);
     window->Menus().item(QStringLiteral("mnuUnits_Jednostki(0)"))->trigger();
     EXPECT_EQ(frame().txtRamkaOd->text(), QStringLiteral("1000"));
-    EXPECT_EQ(frame().txtRamkaDo->text(), QStringLiteral("2316"));
+    EXPECT_EQ(frame().txtRamkaDo->text(), QStringLiteral("2317"));
     EXPECT_EQ(track->lngRamkaOd, 1000);
-    EXPECT_EQ(track->lngRamkaDo, 2316);
-    EXPECT_EQ(row()->text(3), QStringLiteral("1316"));
+    EXPECT_EQ(track->lngRamkaDo, 2317);
+    EXPECT_EQ(row()->text(3), QStringLiteral("1317"));
     // The times stay as they were, and seconds show them again.
     window->Menus().item(QStringLiteral("mnuUnits_Jednostki(1)"))->trigger();
     EXPECT_EQ(frame().Text1[2]->text(), QStringLiteral("122"));
