@@ -17,6 +17,8 @@ namespace kelbrin {
 namespace {
 using texts::kSideFileFailed;
 using texts::kSideFileFailedWhy;
+// |1 the sheet, |2 the output whose path holds a double quote.
+constexpr int kCueCannotQuote = 3372;
 
 // The system's reason, when there is one, tells a full disk from a folder
 // removed meanwhile or a name taken by a folder.
@@ -54,6 +56,13 @@ QString PlaylistPath(const QString& folder) { return folder + QLatin1Char('/') +
 
 QString WriteCueSheet(const QString& folder, const CueSheetWriter& sheet) {
     const QString path = CueSheetPath(folder);
+    // A FILE line cut at the quote names no file; the old sheet is left as
+    // it was rather than replaced by one that misleads.
+    if (!sheet.UnquotablePaths().isEmpty()) {
+        ShowText(kCueCannotQuote, mb::Information, QStringLiteral("|1"), path,
+                 QStringLiteral("|2"), sheet.UnquotablePaths().first());
+        return QString();
+    }
     if (!writeSideFile(path, sideFileBytes(sheet.Text())))
         return QString();
     return path;

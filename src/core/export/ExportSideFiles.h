@@ -21,7 +21,8 @@ QString PlaylistPath(const QString& folder);
 
 // "cdr.cue" in the folder, in UTF-8: its FILE lines hold the outputs' paths
 // as the file system names them. Returns its path, or "" after reporting a
-// failure.
+// failure. A sheet whose FILE line would hold a double quote is not written:
+// that is reported too.
 QString WriteCueSheet(const QString& folder, const CueSheetWriter& sheet);
 
 // The playlist of the outputs written (in UTF-8, like the CUE sheet), handed

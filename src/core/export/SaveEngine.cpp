@@ -25,6 +25,7 @@
 #include "core/project/OutputNames.h"
 #include "platform/files/FileIdentity.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -60,6 +61,8 @@ using texts::kNoOutputName;
 using texts::kNoUsableFrames;
 using texts::kFolderGoneSkipped;
 using texts::kEndedBeforeTracks;
+constexpr int kNameHoldsFolder = 3005; // the output name must be a plain name
+constexpr int kOutputIsSideFile = 3371; // |1 the output
 
 // Preview: about this much of the head and of the tail of every piece.
 constexpr std::int64_t kPreviewHead = 65535;
@@ -90,6 +93,13 @@ struct Output {
     }
 };
 
+// Relative to where the program was started: the side files name the
+// outputs by their full path, so that a player finds them from wherever the
+// playlist or sheet is opened.
+QString absoluteFolder(const QString& folder) {
+    return folder.isEmpty() ? folder : QDir::cleanPath(QDir(folder).absolutePath());
+}
+
 QString joinedExtension(const QString& name) {
     if (name.size() <= 3)
         return QStringLiteral(".mp3");
@@ -100,7 +110,7 @@ class SaveRun {
 public:
     SaveRun(const SaveRequest& request, SaveHost& host)
         : m_request(request), m_host(host), m_cue(request.joined),
-          m_folder(request.destFolder) {}
+          m_folder(absoluteFolder(request.destFolder)) {}
 
     SaveOutcome run();
 
@@ -108,7 +118,9 @@ private:
     std::optional<SaveOutcome> checkBeforeWork();
     std::optional<SaveOutcome> checkJoined();
     std::shared_ptr<cPozycjaPlikow> findSource(const QString& path) const;
+    QString outputName(const ExportPiece& piece) const;
     QString outputPath(const ExportPiece& piece) const;
+    std::optional<SaveOutcome> checkSideFileNames();
     QString pieceName(const ExportPiece& piece) const;
     bool completeIndex(const std::shared_ptr<cPozycjaPlikow>& file);
     std::optional<SaveOutcome> prepareSource(int i);
@@ -153,6 +165,7 @@ private:
     std::set<FileIdentity> m_writtenFiles; // the outputs this run completed
     QStringList m_sameFile; // "label (name)" of pieces bound for one of them
     QStringList m_unnamed;  // labels of pieces whose track names no file
+    QStringList m_notPlain; // quoted names holding a folder or only blanks
     // Labels of pieces by source file, where the source yielded no frame at all.
     std::vector<std::pair<QString, QStringList>> m_unusable;
     // The user chose to go on without a track whose folder had gone: the
@@ -172,13 +185,47 @@ std::shared_ptr<cPozycjaPlikow> SaveRun::findSource(const QString& path) const {
     return nullptr;
 }
 
-QString SaveRun::outputPath(const ExportPiece& piece) const {
-    QString name;
+QString SaveRun::outputName(const ExportPiece& piece) const {
     if (m_request.joined)
-        name = m_request.joinedName + joinedExtension(m_request.joinedName);
-    else
-        name = m_request.nameByLabel ? LabelFileName(piece.label, piece.outputName) : piece.outputName;
-    return m_folder + QLatin1Char('/') + name;
+        return m_request.joinedName + joinedExtension(m_request.joinedName);
+    return m_request.nameByLabel ? LabelFileName(piece.label, piece.outputName) : piece.outputName;
+}
+
+QString SaveRun::outputPath(const ExportPiece& piece) const {
+    return m_folder + QLatin1Char('/') + outputName(piece);
+}
+
+// A piece named like the CUE sheet or the playlist of the same run would be
+// written and then replaced by that side file, which would list it as a
+// song. Paths are compared as this system's file systems compare names,
+// letter for letter; where an old side file is on disk, a name that a
+// case-blind file system takes for it ("CDR.CUE") is caught by the file it
+// leads to.
+std::optional<SaveOutcome> SaveRun::checkSideFileNames() {
+    QStringList sideFiles;
+    if (m_request.writeCue)
+        sideFiles.append(QDir::cleanPath(CueSheetPath(m_folder)));
+    if (m_request.writePlaylist)
+        sideFiles.append(QDir::cleanPath(PlaylistPath(m_folder)));
+    if (sideFiles.isEmpty())
+        return std::nullopt;
+    std::set<FileIdentity> onDisk;
+    for (const QString& side : sideFiles)
+        if (const auto identity = FileIdentity::Of(side))
+            onDisk.insert(*identity);
+    for (const ExportPiece& piece : m_request.pieces) {
+        if (!m_request.joined && NamesNoPlainFile(outputName(piece)))
+            continue; // refused for its own reason
+        const QString path = QDir::cleanPath(outputPath(piece));
+        const auto identity = onDisk.empty() ? std::nullopt : FileIdentity::Of(path);
+        if (sideFiles.contains(path) || (identity && onDisk.count(*identity))) {
+            ShowText(kOutputIsSideFile, mb::Information, QStringLiteral("|1"), path);
+            return stop(SaveStatus::Refused, kOutputIsSideFile);
+        }
+        if (m_request.joined)
+            break; // one file for every piece
+    }
+    return std::nullopt;
 }
 
 // The track's label with the file it was to be written to: tracks cut from
@@ -203,6 +250,8 @@ std::optional<SaveOutcome> SaveRun::checkBeforeWork() {
         ShowText(kNoFolder, mb::Information, QStringLiteral("|1"), m_folder);
         return stop(SaveStatus::Refused, kNoFolder);
     }
+    if (auto refused = checkSideFileNames())
+        return refused;
     // Many pieces share a source: each source path is looked up once.
     std::set<FileIdentity> sourceFiles;
     QHash<QString, std::shared_ptr<cPozycjaPlikow>> sources;
@@ -546,6 +595,12 @@ SaveOutcome SaveRun::stop(SaveStatus status, int messageNumber) {
     m_host.ZerujProgress();
     m_host.ShowCaption(QString());
     reportLeftOut(kNoOutputName, m_unnamed);
+    if (!m_notPlain.isEmpty()) {
+        // The text says what a name must not hold; the names follow it.
+        ShowMessage(GetText(kNameHoldsFolder) + QLatin1Char('\r') + ShortList(m_notPlain),
+                    mb::Information, QString(), kNameHoldsFolder);
+        m_notPlain.clear();
+    }
     reportLeftOut(kSameFileTwice, m_sameFile);
     for (auto& [source, labels] : m_unusable)
         ShowText(kNoUsableFrames, mb::Information, QStringLiteral("|1"), source,
@@ -590,6 +645,16 @@ SaveOutcome SaveRun::writeFailed(const SaveTarget& target) {
 
 std::optional<SaveOutcome> SaveRun::writePiece(int i) {
     const ExportPiece& piece = m_request.pieces[i];
+    // "sub/x.mp3" would be written into another folder, " " as an unseen
+    // file: neither is taken for a plain name, nor made into one.
+    if (!m_request.joined) {
+        const QString name = outputName(piece);
+        if (!name.isEmpty() && NamesNoPlainFile(name)) {
+            m_notPlain.append(QLatin1Char('"') + name + QLatin1Char('"'));
+            m_outcome.unwritten.append(piece.label);
+            return std::nullopt;
+        }
+    }
     if (!m_prepared[i]) {
         if (auto ended = prepareSource(i))
             return ended;

@@ -1,14 +1,19 @@
 #include "OutputNames.h"
 
+#include <algorithm>
+
 namespace kelbrin {
+
+namespace {
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+} // namespace
 
 QString CleanOutputName(const QString& name) {
     QString cleaned;
     cleaned.reserve(name.size());
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == u'/' || u == u'\\' ||
-            u == u':')
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == u':')
             continue;
         cleaned.append(c);
     }
@@ -20,8 +25,16 @@ bool IsUsableOutputName(const QString& cleanedName) {
            cleanedName != QLatin1String("..");
 }
 
+bool NamesNoPlainFile(const QString& name) {
+    return name.trimmed().isEmpty() || std::any_of(name.cbegin(), name.cend(), isSeparator);
+}
+
+// A label is the user's caption for a track ("AC/DC live"): its separators
+// are text, not folders, so they are left out of the file name made of it.
 QString LabelFileName(const QString& label, const QString& outputName) {
-    QString name = CleanOutputName(label).trimmed();
+    QString name = CleanOutputName(label);
+    name.removeIf(isSeparator);
+    name = name.trimmed();
     qsizetype lead = 0;
     while (lead < name.size() && (name[lead] == u'.' || name[lead].isSpace()))
         ++lead;

@@ -148,7 +148,7 @@ TEST(CueReader, TheExportsSheetReadsBackWithAllItsTracks) {
         ASSERT_EQ(s.entries.size(), writer.TrackCount());
         EXPECT_TRUE(s.skipped.isEmpty());
         EXPECT_EQ(s.entries[0].title, "First");
-        EXPECT_EQ(s.entries[2].title, "Third TITLE");
+        EXPECT_EQ(s.entries[2].title, "Third 'TITLE'");
         EXPECT_EQ(s.entries[2].performer, "Other");
         EXPECT_EQ(s.entries[2].number, "03");
         if (joined) {

@@ -330,15 +330,15 @@ TEST_F(SourceState, AScriptsExportStoresTheOptionsItForced) {
 TEST_F(SourceState, AnOutputThatCannotBeCreatedIsNamedWithTheSystemsReason) {
     const QString path = MediaFile("cbr_noinfo.mp3");
     ASSERT_TRUE(open(path));
-    WriteFile(dest + "/taken", "a file, not a folder");
+    const QString tooLong = QString(300, 'n') + ".mp3"; // more than a name may have
     const QString longest = QString(240, 'n') + ".mp3"; // near the 255 bytes a name may have
     messages->answers << mb::Yes;
     const SaveOutcome outcome = RunExport(
-        request({seconds(path, 0, 2, "taken/a.mp3"), seconds(path, 0, 2, longest)}));
+        request({seconds(path, 0, 2, tooLong), seconds(path, 0, 2, longest)}));
     EXPECT_EQ(outcome.status, SaveStatus::Finished);
     ASSERT_EQ(shownNumbers(), QList<int>{3024});
-    EXPECT_EQ(messages->shown[0].text, "The file " + dest + "/taken/a.mp3 cannot be created (" +
-                                           QString::fromLocal8Bit(strerror(ENOTDIR)) +
+    EXPECT_EQ(messages->shown[0].text, "The file " + dest + "/" + tooLong + " cannot be created (" +
+                                           QString::fromLocal8Bit(strerror(ENAMETOOLONG)) +
                                            "). Skip it and go on with the next track?");
     EXPECT_EQ(outcome.written, QStringList{dest + "/" + longest});
 }

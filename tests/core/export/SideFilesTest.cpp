@@ -54,6 +54,16 @@ TEST(CueSheetWriter, OneFileLineForAJoinedFileAndStartsInCdFrames) {
     EXPECT_TRUE(joined.Text().contains("TRACK 02 AUDIO\r\n              INDEX 01 01:01:37\r\n"));
 }
 
+TEST(CueSheetWriter, AQuoteInATitleOrPerformerLeavesEveryFieldBalanced) {
+    CueSheetWriter sheet(false);
+    sheet.AddPiece("/m/a.mp3", "The \"Band\"", "Say \"Hi\"");
+    EXPECT_TRUE(sheet.Text().contains("PERFORMER \"The 'Band'\"\r\n"));
+    EXPECT_TRUE(sheet.Text().contains("TITLE \"Say 'Hi'\"\r\n"));
+    EXPECT_TRUE(sheet.UnquotablePaths().isEmpty());
+    sheet.AddPiece("/m/say \"hi\".mp3", "", "");
+    EXPECT_EQ(sheet.UnquotablePaths(), QStringList{"/m/say \"hi\".mp3"});
+}
+
 TEST_F(ExportTest, JoinedRunWritesOneSheetOneTagAndThePlaylistInTheFolder) {
     const QString path = MediaFile("cbr_noinfo.mp3");
     const auto file = open(path);

@@ -145,8 +145,10 @@ TEST_F(ScriptFormat, ARangeWithANegativeBoundOrItsEndBeforeItsStartStopsWithItsL
 }
 
 TEST_F(ScriptFormat, OutputNamesStayInsideTheDestinationFolder) {
-    EXPECT_EQ(onlyTrack(QString("1:..\\..\\evil/x\x01y.mp3:0:1:2")).name, "....evilxy.mp3");
-    for (const char* name : {".", "..", "", "/", "\\..\\"}) {
+    // A folder in the name is kept for the export to refuse by name, never
+    // dropped into another name that the script did not ask for.
+    EXPECT_EQ(onlyTrack(QString("1:..\\..\\evil/x\x01y.mp3:0:1:2")).name, "..\\..\\evil/xy.mp3");
+    for (const char* name : {".", "..", ""}) {
         const ScriptReadResult r = ParseScript(
             "[Source Files]\n1:/m/x.mp3\n[Destination Files]\n1:" + QString(name) + ":0:1:2\n");
         EXPECT_EQ(r.status, ScriptReadStatus::BadName) << name;
