@@ -219,7 +219,7 @@ FrameScan::Flow FrameScan::takeHeader(Walk& w, const std::uint8_t* h, bool& buil
     w.previousBitrate = bitrate;
     if (mpeg::Padding(header[1]))
         result.paddedFrameSeen = true;
-    const Flow flow = recordFrame(w, header, result);
+    const Flow flow = recordFrame(w, header, length, result);
     if (flow == Flow::Go)
         advance(w, length, result);
     return flow;
@@ -234,8 +234,8 @@ bool FrameScan::wholeFrameAt(std::int64_t offset, std::int32_t length, std::uint
 }
 
 // Takes the frame at the walk's position: the index, the track's range, the
-// colour. `header` holds its bytes 2 to 4.
-FrameScan::Flow FrameScan::recordFrame(Walk& w, const std::uint8_t* header,
+// colour. `header` holds its bytes 2 to 4, `length` its walking length.
+FrameScan::Flow FrameScan::recordFrame(Walk& w, const std::uint8_t* header, std::int32_t length,
                                        FrameScanResult& result) {
     if (w.pos == m_request.firstFrame && w.building)
         m_file.Oszacuj(m_request.audioEnd);
@@ -246,9 +246,14 @@ FrameScan::Flow FrameScan::recordFrame(Walk& w, const std::uint8_t* header,
             return stop(result, FrameScanOutcome::Partial);
     }
     if (w.building && w.pos > w.lastIndexed) {
-        m_file.Add_Naglowek(w.pos, header[0], header[1], header[2]);
+        // A frame away from where the last one ends may follow a cut frame.
+        const bool follows = w.pos == w.lastEnd || w.pos + 1 == w.lastEnd;
+        if (follows || w.lastIndexed == 0 || !replaceCutFrame(w, header))
+            m_file.Add_Naglowek(w.pos, header[0], header[1], header[2]);
         w.lastIndexed = w.pos;
     }
+    if (w.pos >= w.lastIndexed)
+        w.lastEnd = w.pos + length;
     if (++m_accepted > kFramesForFrameColour)
         setColour(FrameScanHost::kFrameColour);
     return Flow::Go;

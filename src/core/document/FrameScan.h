@@ -72,6 +72,9 @@ private:
         std::int64_t pos = 0;         // 1-based position read next
         std::int64_t scanEnd = 0;     // the last position the walk reads
         std::int64_t lastIndexed = 0; // frames up to here are in the index already
+        // Where the next frame stands when the last indexed one is whole (or
+        // one byte earlier, for a rounded length); 0 when not known.
+        std::int64_t lastEnd = 0;
         std::int32_t previousBitrate = 0;
     };
     // A stride through regular frames: where it stopped and what it took.
@@ -90,7 +93,9 @@ private:
     void skipToNextSync(Walk& w, const std::uint8_t* h, std::int64_t buffered);
     Flow takeHeader(Walk& w, const std::uint8_t* h, bool& buildIndex, FrameScanResult& result);
     bool wholeFrameAt(std::int64_t offset, std::int32_t length, std::uint8_t byte2) const;
-    Flow recordFrame(Walk& w, const std::uint8_t* header, FrameScanResult& result);
+    Flow recordFrame(Walk& w, const std::uint8_t* header, std::int32_t length,
+                     FrameScanResult& result);
+    bool replaceCutFrame(Walk& w, const std::uint8_t* header);
     void advance(Walk& w, std::int32_t length, FrameScanResult& result);
     static Flow stop(FrameScanResult& result, FrameScanOutcome outcome) {
         result.outcome = outcome;

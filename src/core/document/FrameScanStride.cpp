@@ -314,9 +314,13 @@ void FrameScan::walkRegularFrames(Walk& w, FrameScanResult& result) {
         return;
     const std::uint8_t* const bytes = m_reader.data(start);
     const Stride taken = stride(bytes, bytes + (last - start), start, w);
-    if (taken.frames > 0)
-        w.lastIndexed = taken.lastPosition;
     w.pos = start + (taken.next - bytes) + 1;
+    if (taken.frames > 0) {
+        w.lastIndexed = taken.lastPosition;
+        // A stride ends where the general loop reads next: a byte before the
+        // next header of the last frame taken.
+        w.lastEnd = w.pos + 1;
+    }
     m_reads += taken.reads;
     m_accepted += taken.frames;
     if (taken.padded)

@@ -3,6 +3,7 @@
 #include "FrameProbe.h"
 #include "FrameScan.h"
 #include "FrameScanHost.h"
+#include "FreeFormat.h"
 #include "MpegHeader.h"
 #include "PlayerTimeline.h"
 #include "RateSampler.h"
@@ -127,7 +128,9 @@ bool ScanMpegSource(FrameScanHost& host, cPozycjaPlikow& file, const QString& pa
         return false;
     }
     if (!probe.found) {
-        ShowMessage(GetText(3026) + QLatin1Char('\r') + path, mb::Information, QString(), 3026);
+        // Frames the scanner cannot walk are still frames: "none found" would be wrong.
+        const int text = SourceHoldsFreeFormat(reader) ? kFreeFormatSource : 3026;
+        ShowMessage(GetText(text) + QLatin1Char('\r') + path, mb::Information, QString(), text);
         return false;
     }
 

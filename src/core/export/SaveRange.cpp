@@ -96,8 +96,20 @@ PieceBytes ExactPieceBytes(const ExportPiece& piece, const cPozycjaPlikow& file,
     if (range.first > count)
         return bytes; // starts past the last frame: nothing to write
     bytes.start = frames.indexedFrame(range.first);
-    bytes.end = (range.end == 0 || range.end > count) ? frames.audioEnd()
-                                                       : frames.indexedFrame(range.end);
+    if (range.end == 0 || range.end > count) {
+        bytes.end = frames.audioEnd();
+        return bytes;
+    }
+    bytes.end = frames.indexedFrame(range.end);
+    // On a damaged source the bytes before the next frame may be the rest of
+    // a frame cut short, which the scanner left out of the index: the piece
+    // ends where its last whole frame ends, not with a piece of one.
+    if (range.end - 1 >= range.first) {
+        const std::int64_t last = frames.indexedFrame(range.end - 1);
+        const std::int32_t length = frames.frameLength(last);
+        if (length > 0 && last + length < bytes.end)
+            bytes.end = last + length;
+    }
     return bytes;
 }
 

@@ -53,7 +53,8 @@ TEST_F(DocumentJunk, FreeFormatHeadersAreNotFramesToWalkBy) {
         freeOnly.frame(kMpeg1Layer3, 0x00, 0xC4, 300);
     const QString onlyFree = WriteTempFile("free.mp3", freeOnly.bytes());
     EXPECT_EQ(open(onlyFree, true).path, "");
-    EXPECT_EQ(messageNumbers(), QList<int>{3026});
+    // Frames are there, only not ones to walk by: the message says so.
+    EXPECT_EQ(messageNumbers(), QList<int>{3375});
 
     // Back-to-back free-format headers look like a run of frames of no length.
     SyntheticMpeg packed;
