@@ -227,6 +227,22 @@ QStringList ScriptTextLines(const QString& text) {
 
 std::optional<ScriptTime> ParseScriptSeconds(const QString& field) { return secondsTime(field); }
 
+QList<ScriptSource> ScriptSources(const QString& text) {
+    const QStringList lines = ScriptTextLines(text);
+    const int n = static_cast<int>(lines.size());
+    int i = 0;
+    while (i < n && !isHeader(lines[i], kSourceHeader))
+        ++i;
+    QList<ScriptSource> sources;
+    for (++i; i < n && !isHeader(lines[i], kDestinationHeader); ++i) {
+        if (auto source = sourceLine(lines[i])) {
+            source->line = i + 1;
+            sources.append(*source);
+        }
+    }
+    return sources;
+}
+
 ScriptReadResult ParseScript(const QString& text) {
     const QStringList lines = ScriptTextLines(text);
     const int n = static_cast<int>(lines.size());

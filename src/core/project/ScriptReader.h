@@ -69,4 +69,8 @@ struct ScriptReadResult {
 
 ScriptReadResult ParseScript(const QString& text);
 
+// The readable lines of the "[Source Files]" section, without judging the
+// rest of the script.
+QList<ScriptSource> ScriptSources(const QString& text);
+
 } // namespace kelbrin

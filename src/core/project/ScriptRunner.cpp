@@ -5,6 +5,7 @@
 #include "ProjectWindow.h"
 #include "SourceLookup.h"
 #include "ScriptExport.h"
+#include "ScriptCodePage.h"
 #include "ScriptReader.h"
 #include "core/app/MessageService.h"
 #include "core/app/PathProcedures.h"
@@ -160,7 +161,8 @@ bool ScriptRunner::Run(const QString& path) {
         RequestExitStatus(exitstatus::kFailed);
         return false;
     }
-    const ScriptReadResult read = ParseScript(NameCodec().decodeTextFile(file.bytes));
+    const ScriptReadResult read =
+        ParseScript(DecodeScriptText(file.bytes, QFileInfo(path).absolutePath()));
     if (!explain(read, path)) {
         RequestExitStatus(exitstatus::kFailed);
         return false;

@@ -17,11 +17,22 @@ QString StoredFileName(const QString& path) {
     return path.mid(cut + 1);
 }
 
+bool ShowsCodePage(const QByteArray& storedBytes) {
+    return std::any_of(storedBytes.begin(), storedBytes.end(),
+                       [](char c) { return static_cast<uchar>(c) >= 0x80; }) &&
+           !NameCodec::IsNonAsciiUtf8(storedBytes);
+}
+
+QList<std::pair<QString, int>> CodePageReadings(const QByteArray& storedBytes) {
+    QList<std::pair<QString, int>> readings;
+    for (const int readIn : {1250, 1252, 1251, 1253})
+        readings.append({AnsiCodec(readIn).toUnicode(storedBytes), readIn});
+    return readings;
+}
+
 QString ExistingSourcePath(const QByteArray& storedBytes, const QString& asRead,
                            const QString& folder, int* codePage) {
-    const bool showsCodePage = std::any_of(storedBytes.begin(), storedBytes.end(),
-                                           [](char c) { return static_cast<uchar>(c) >= 0x80; }) &&
-                               !NameCodec::IsNonAsciiUtf8(storedBytes);
+    const bool showsCodePage = ShowsCodePage(storedBytes);
     const auto found = [&](const QString& path, int readIn) {
         if (codePage)
             *codePage = showsCodePage ? readIn : 0;
@@ -32,8 +43,7 @@ QString ExistingSourcePath(const QByteArray& storedBytes, const QString& asRead,
     QList<std::pair<QString, int>> readings;
     if (NameCodec::IsNonAsciiUtf8(storedBytes))
         readings.append({QString::fromUtf8(storedBytes), 0});
-    for (const int readIn : {1250, 1252, 1251, 1253})
-        readings.append({AnsiCodec(readIn).toUnicode(storedBytes), readIn});
+    readings += CodePageReadings(storedBytes);
     for (const auto& [reading, readIn] : readings) {
         const QString path = folder.isEmpty() ? reading : folder + StoredFileName(reading);
         if (QFileInfo::exists(path))

@@ -3,9 +3,11 @@
 // path, and the open file a stored id belongs to.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace kelbrin {
 
@@ -27,6 +29,14 @@ QString StoredFileName(const QString& path);
 // bytes are ASCII or UTF-8, which show no code page.
 QString ExistingSourcePath(const QByteArray& storedBytes, const QString& asRead,
                            const QString& folder = QString(), int* codePage = nullptr);
+
+// Whether stored bytes tell the code page they were written in: they hold a
+// byte above 0x7F and are not UTF-8.
+bool ShowsCodePage(const QByteArray& storedBytes);
+
+// The readings of stored bytes in each code page the program writes in, in
+// the order ExistingSourcePath tries them, each with its code page.
+QList<std::pair<QString, int>> CodePageReadings(const QByteArray& storedBytes);
 
 // The first open source file with this id; null when none has it.
 std::shared_ptr<cPozycjaPlikow> FirstOpenFileWithId(const cPozycjePlikow& files, std::int32_t id);
