@@ -1,5 +1,6 @@
 #include "FreeFormat.h"
 
+#include "FrameProbe.h"
 #include "FrameRun.h"
 #include "Id3v2Extent.h"
 #include "MpegHeader.h"
@@ -76,7 +77,7 @@ bool HoldsFreeFormatRun(const std::uint8_t* data, std::int64_t size) {
 
 bool SourceHoldsFreeFormat(SourceReader& reader) {
     // As much as the probe looks at.
-    constexpr std::int64_t kLooked = 140960;
+    constexpr std::int64_t kLooked = FrameProbe::kProbeBytes;
     std::uint8_t tag[10] = {};
     std::int64_t start = 0;
     if (reader.readAt(0, tag, 10) == 10 && Id3v2ClaimedLength(tag) > 0)

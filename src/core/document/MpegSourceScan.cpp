@@ -95,7 +95,7 @@ ScanLimits LimitsFromTrack(const cPozycjaMP3& track, const cPozycjaPlikow& file,
     // The export looks up the frame the end's sound lies in, the first one
     // not written: the index must reach it.
     const std::int64_t frame = std::max<std::int64_t>(
-        {FrameAtMs(file, WholeMilliseconds(start)), FrameAtMs(file, WholeMilliseconds(end)), 1});
+        {FrameAtTime(file, start), FrameAtTime(file, end), 1});
     limits.neededFrame = static_cast<std::int32_t>(
         std::min<std::int64_t>(frame, std::numeric_limits<std::int32_t>::max()));
     // Without a duration yet there is nothing to scale the range by.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelbrin {
 
@@ -70,6 +71,11 @@ std::int64_t FrameAtMs(const cPozycjaPlikow& file, std::int64_t ms) {
         return 0;
     ms = std::clamp<std::int64_t>(ms, 0, kLongestMs);
     return (ms * t.rate + t.skip * 1000) / (t.perFrame * 1000) + 1 + t.headFrames;
+}
+
+std::int32_t FrameAtTime(const cPozycjaPlikow& file, double seconds) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        FrameAtMs(file, WholeMilliseconds(seconds)), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int64_t FrameStartMs(const cPozycjaPlikow& file, std::int64_t frame) {

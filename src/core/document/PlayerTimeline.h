@@ -33,6 +33,10 @@ std::int64_t WholeMilliseconds(double seconds);
 // sound the player plays at `ms`; 0 when the source gives no sampling rate.
 std::int64_t FrameAtMs(const cPozycjaPlikow& file, std::int64_t ms);
 
+// The same for a time in seconds, taken as its whole milliseconds; at most
+// the largest frame number an index holds.
+std::int32_t FrameAtTime(const cPozycjaPlikow& file, double seconds);
+
 // The first whole millisecond whose sound lies in `frame`; 0 for the frames
 // that hold nothing the player plays before its start.
 std::int64_t FrameStartMs(const cPozycjaPlikow& file, std::int64_t frame);

@@ -29,27 +29,22 @@ FrameRange framesOf(const ExportPiece& piece, const cPozycjaPlikow& file, double
         range.end = std::max<std::int64_t>(0, piece.frameTo);
         return range;
     }
-    range.first = std::max<std::int64_t>(1, FrameFromSeconds(file, piece.startSeconds));
+    range.first = std::max<std::int64_t>(1, FrameAtTime(file, piece.startSeconds));
     const bool toTheEnd = sourceSeconds > 0 && piece.endSeconds >= sourceSeconds - kEndTolerance;
     const bool unsetEnd = !(piece.endSeconds > 0);
     range.end = toTheEnd || unsetEnd
                     ? 0
-                    : std::max<std::int64_t>(1, FrameFromSeconds(file, piece.endSeconds));
+                    : std::max<std::int64_t>(1, FrameAtTime(file, piece.endSeconds));
     // A piece from where the sound starts begins with the source's head: its
     // Info frame and encoder tag then tell the output's player to leave out
     // the same delay, and the piece plays from the source's first sound.
-    if (range.first > 1 && range.first == FrameFromSeconds(file, 0) &&
+    if (range.first > 1 && range.first == FrameAtTime(file, 0) &&
         (range.end == 0 || range.end > range.first))
         range.first = 1;
     return range;
 }
 
 } // namespace
-
-std::int64_t FrameFromSeconds(const cPozycjaPlikow& file, double seconds) {
-    return std::min<std::int64_t>(FrameAtMs(file, WholeMilliseconds(seconds)),
-                                  std::numeric_limits<std::int32_t>::max());
-}
 
 std::int32_t TurboFrameLength(const cPozycjaPlikow& file, TurboLength choice) {
     const std::int32_t slot = mpeg::Layer(file.btyFrame2) == mpeg::kLayer1 ? 4 : 1;

@@ -22,10 +22,6 @@ struct PieceBytes {
     bool empty() const { return end <= start; }
 };
 
-// The frame (from 1, as the index counts) that holds the sound the player
-// plays at a time; 0 when the source gives no sampling rate.
-std::int64_t FrameFromSeconds(const cPozycjaPlikow& file, double seconds);
-
 // The Turbo frame length for the source.
 std::int32_t TurboFrameLength(const cPozycjaPlikow& file, TurboLength choice);
 

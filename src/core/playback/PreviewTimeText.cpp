@@ -19,7 +19,7 @@ std::optional<QString> PreviewTimeText(const EditorSession& session, double trac
     if (!file || file->Daj_Naglowek_Ilosc() < 1)
         return std::nullopt;
     // The frame the export would cut at for this time.
-    return QString::number(FrameAtMs(*file, WholeMilliseconds(trackSeconds)));
+    return QString::number(FrameAtTime(*file, trackSeconds));
 }
 
 } // namespace kelbrin

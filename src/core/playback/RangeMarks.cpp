@@ -19,10 +19,10 @@ namespace kelbrin {
 std::optional<std::int32_t> FrameAtSeconds(const cPozycjaPlikow& file, double seconds) {
     // The same whole milliseconds the time fields keep, so that a mark's
     // frame and its time name the same frame to the export.
-    const std::int64_t frame = FrameAtMs(file, WholeMilliseconds(seconds));
+    const std::int32_t frame = FrameAtTime(file, seconds);
     if (frame <= 0)
         return std::nullopt;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(frame, INT32_MAX));
+    return frame;
 }
 
 TimeParts SplitSeconds(double seconds) {

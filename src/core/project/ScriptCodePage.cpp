@@ -16,8 +16,7 @@ namespace {
 
 // Where the script run looks for a source listed under `reading`.
 bool namesAFile(const QDir& folder, const QString& reading) {
-    return QFileInfo::exists(folder.absoluteFilePath(reading)) ||
-           QFileInfo::exists(folder.absoluteFilePath(StoredFileName(reading)));
+    return QFileInfo::exists(ScriptSourcePath(folder, reading));
 }
 
 } // namespace

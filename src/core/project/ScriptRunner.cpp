@@ -72,16 +72,7 @@ bool ScriptRunner::openSources(const ScriptDescription& script, const QString& s
     QHash<QString, std::int32_t> opened; // each file as the system names it, and its id
     for (const ScriptSource& source : script.sources) {
         auto file = std::make_shared<cPozycjaPlikow>();
-        // A relative path means the script's own folder, not wherever the
-        // program happened to start.
-        file->strFileName = QDir::cleanPath(folder.absoluteFilePath(source.path));
-        // A script written on another system names drives ("C:\muzyka\okno.mp3"):
-        // like a project, it then looks for the file by its name beside itself.
-        if (!QFileInfo::exists(file->strFileName)) {
-            const QString beside = folder.absoluteFilePath(StoredFileName(source.path));
-            if (QFileInfo::exists(beside))
-                file->strFileName = QDir::cleanPath(beside);
-        }
+        file->strFileName = ScriptSourcePath(folder, source.path);
         // One file listed twice is one source: opened and scanned twice, it
         // would say everything it has to say twice.
         const QString canonical = QFileInfo(file->strFileName).canonicalFilePath();

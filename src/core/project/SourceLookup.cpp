@@ -30,6 +30,14 @@ QList<std::pair<QString, int>> CodePageReadings(const QByteArray& storedBytes) {
     return readings;
 }
 
+QString ScriptSourcePath(const QDir& folder, const QString& listed) {
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(listed));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString beside = folder.absoluteFilePath(StoredFileName(listed));
+    return QFileInfo::exists(beside) ? QDir::cleanPath(beside) : path;
+}
+
 QString ExistingSourcePath(const QByteArray& storedBytes, const QString& asRead,
                            const QString& folder, int* codePage) {
     const bool showsCodePage = ShowsCodePage(storedBytes);

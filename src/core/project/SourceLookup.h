@@ -3,6 +3,7 @@
 // path, and the open file a stored id belongs to.
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -37,6 +38,13 @@ bool ShowsCodePage(const QByteArray& storedBytes);
 // The readings of stored bytes in each code page the program writes in, in
 // the order ExistingSourcePath tries them, each with its code page.
 QList<std::pair<QString, int>> CodePageReadings(const QByteArray& storedBytes);
+
+// The file a batch script in `folder` means by a listed source path: a
+// relative path is taken from the script's folder, and a path that names no
+// file there (one written on another system, "C:\muzyka\okno.mp3") is looked
+// for by its name beside the script. The listed path, made absolute, when
+// neither names a file.
+QString ScriptSourcePath(const QDir& folder, const QString& listed);
 
 // The first open source file with this id; null when none has it.
 std::shared_ptr<cPozycjaPlikow> FirstOpenFileWithId(const cPozycjePlikow& files, std::int32_t id);
