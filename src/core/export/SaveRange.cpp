@@ -6,8 +6,6 @@
 #include "core/document/cPozycjaPlikow.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace kelbrin {
 
