@@ -135,7 +135,7 @@ bool EditorStartup::openFile(const QString& path, int mode, bool isScript, bool 
     return opened;
 }
 
-void EditorStartup::endProgram() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+void EditorStartup::endProgram() { EndEventLoop(); }
 
 void EditorStartup::endUnseenWork() {
     if (m_unseen)
@@ -162,6 +162,23 @@ void EditorStartup::clickSelectedTreeNode() {
 void EditorStartup::showRecorder(bool autoStart) {
     // Nobody answers the boxes of a run started by a scheduler.
     const bool nobodyWatches = unattended();
+    // A close asked while the server is reached (a local wait for an earlier
+    // server) or while the recorder starts waits for the start to settle:
+    // then it stops what was started and keeps it, and nothing the start
+    // still uses goes from under it.
+    struct StartPending {
+        std::int32_t& count;
+        explicit StartPending(std::int32_t& c) : count(c) { ++count; }
+        ~StartPending() { --count; }
+    } pending(m_program.capture.startsPending);
+    // Asked to end before the recording could start: nothing was recorded.
+    const auto endedAlready = [autoStart] {
+        if (autoStart && EventLoopEndRequested())
+            RequestExitStatus(exitstatus::kFailed);
+        return EventLoopEndRequested();
+    };
+    if (endedAlready())
+        return;
     if (autoStart && !m_program.server.link()) {
         // A scheduled recording must not be lost without a word.
         ShowText(texts::kNoServer, mb::Critical);
@@ -171,6 +188,8 @@ void EditorStartup::showRecorder(bool autoStart) {
         }
         return;
     }
+    if (endedAlready())
+        return; // the close came while the server was reached
     frmRecord::PokazMnie(m_program, autoStart, nobodyWatches || m_program.recording.RecTimeLimit > 0);
 }
 

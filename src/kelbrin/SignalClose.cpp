@@ -1,6 +1,7 @@
 #include "SignalClose.h"
 
 #include "core/app/MessageService.h"
+#include "core/app/Startup.h"
 #include "core/app/TextCatalog.h"
 #include "core/app/TextNumbers.h"
 
@@ -77,7 +78,7 @@ void SignalClose::tryClose() {
         // Start-up has not shown it yet, or could not: the run ends once its
         // event loop runs.
         if (QThread::currentThread()->loopLevel() > 0)
-            QCoreApplication::quit();
+            EndEventLoop();
         else
             m_retry.start(kRetryMs);
         return;

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     kelbrin::SignalClose signalClose([&startup]() -> QWidget* { return startup.mainWindow(); },
                                      [&startup] { return startup.mainWindowReady(); },
                                      [&startup] { startup.endUnseenWork(); });
+    // Once the requests are no longer heard the program is ending with its
+    // status: a late one must not end it by the signal instead.
+    kelbrin::TerminationSignals::IgnoreLateRequests();
     switch (kelbrin::Main(program.objects, startup, startup, commandLine)) {
     case kelbrin::StartupResult::SecondInstance:
         return kelbrin::exitstatus::kDone;
@@ -48,7 +51,8 @@ int main(int argc, char** argv) {
     case kelbrin::StartupResult::Started:
         break;
     }
-    const int loop = app.exec();
+    // A close that ended the run while start-up still ran has nothing left to wait for.
+    const int loop = kelbrin::EventLoopEndRequested() ? 0 : app.exec();
     // Whoever ended the event loop, an ending that failed keeps its status.
     const int status = loop != 0 ? loop : kelbrin::RequestedExitStatus();
     // Nobody saw the run: what is left to take down shows nowhere either.

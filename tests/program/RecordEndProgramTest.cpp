@@ -57,8 +57,10 @@ protected:
         EXPECT_TRUE(stderrText.contains("[6704]")) << stderrText.toStdString();
         EXPECT_EQ(QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files).size(), 1)
             << QDir(home + "/buffer").entryList().join(", ").toStdString();
+        // Saved where every run ended by a request saves it: the destination folder.
         EXPECT_EQ(projects(), QStringList{"Record " + QDate::currentDate().toString("MM_dd") + ".kbe"})
             << projects().join(", ").toStdString();
+        EXPECT_TRUE(QDir(records).entryList({"*.kbe"}, QDir::Files).isEmpty()) << projects().join(", ").toStdString();
     }
 };
 

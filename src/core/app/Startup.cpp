@@ -10,6 +10,8 @@
 #include "core/app/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <QCoreApplication>
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <exception>
@@ -88,6 +90,20 @@ void RefuseScript(StartupPlatform& platform, const QString& path) {
 } // namespace
 
 bool StartupPlatform::unattended() { return AutoAnswerFor(mb::OkOnly).has_value(); }
+
+namespace {
+bool& loopEndSlot() {
+    static bool requested = false;
+    return requested;
+}
+} // namespace
+
+void EndEventLoop() {
+    loopEndSlot() = true;
+    QCoreApplication::quit();
+}
+
+bool EventLoopEndRequested() { return loopEndSlot(); }
 
 void RequestExitStatus(int status) {
     if (exitStatusSlot() == exitstatus::kDone)

@@ -86,6 +86,12 @@ constexpr int kAlreadyRunning = 3; // "-rec" or a batch script while another edi
 void RequestExitStatus(int status);
 int RequestedExitStatus();
 
+// Ends the program's event loop. Asked before that loop runs (from a start-up
+// step, or a local loop of one, where the application's quit is not heard),
+// the program does not enter it: EventLoopEndRequested() tells main.
+void EndEventLoop();
+bool EventLoopEndRequested();
+
 // Start-up's own notices and failures, by the names it has always used.
 namespace startuptext = texts;
 

@@ -103,6 +103,8 @@ void RecorderControl::DeviceFailed(const QString& error) {
 }
 
 RecorderControl::~RecorderControl() {
+    setLinking(false);
+    setStarting(false);
     for (int call : std::as_const(m_deferred))
         m_clock.cancel(call);
     tearDownCapture();
@@ -194,12 +196,24 @@ void RecorderControl::cmdRecord_Click() {
 bool RecorderControl::linkServer() {
     if (m_server.Recorder)
         return true;
-    m_linking = true;
+    setLinking(true);
     m_view.setButtonEnabled(RecorderView::Record, false);
     const bool linked = m_server.link() != nullptr;
     m_view.setButtonEnabled(RecorderView::Record, true);
-    m_linking = false;
+    setLinking(false);
     return linked;
+}
+
+void RecorderControl::setLinking(bool linking) {
+    if (linking != m_linking)
+        m_engine.status().startsPending += linking ? 1 : -1;
+    m_linking = linking;
+}
+
+void RecorderControl::setStarting(bool starting) {
+    if (starting != m_starting)
+        m_engine.status().startsPending += starting ? 1 : -1;
+    m_starting = starting;
 }
 
 bool RecorderControl::prepareFormat(CapturePcmFormat& format, std::int64_t& blockBytes) {
@@ -268,7 +282,7 @@ bool RecorderControl::startRecording() {
     };
     auto start = std::make_shared<StartCall>();
     const std::weak_ptr<int> life = m_life;
-    m_starting = true;
+    setStarting(true);
     m_recorder->INIT(FormatFilePath(), m_engine.BufferFilePath(), [this, life, start](bool opened) {
         if (start->calling)
             start->opened = opened;
@@ -294,7 +308,8 @@ void RecorderControl::continueStartLater(bool opened) {
 }
 
 bool RecorderControl::startAnswered(bool opened) {
-    m_starting = false;
+    setStarting(false);
+    m_closeAsked = false;
     if (!opened) {
         if (m_unattended)
             sayStartRefused();
@@ -756,7 +771,9 @@ void RecorderControl::handOver() {
 void RecorderControl::finishRun() {
     // A run nobody watches always ends: at its time limit, as asked, and
     // when the server or the capture ended it early.
-    const bool finish = m_limitReached || (m_autoStarted && m_unattended && !m_failure.isEmpty());
+    // A recording the editor's close ended is the close's to save.
+    const bool finish =
+        !m_closeAsked && (m_limitReached || (m_autoStarted && m_unattended && !m_failure.isEmpty()));
     // The run succeeded only when every recorded file became a track: a file
     // lost on the way leaves the recording unusable where the user will look
     // for it.

@@ -64,6 +64,9 @@ public:
     // has not encoded stays in the kept buffer file.
     void EndWithin(qint64 ms);
     bool unattended() const { return m_unattended; }
+    // The editor's close asks the recording to end: the close saves its
+    // project, in the destination folder, whatever ended the recording.
+    void CloseRequested() { m_closeAsked = true; }
     void cmdSetting_Click();
 
     void Timer1_Timer();
@@ -113,6 +116,9 @@ private:
     bool startAnswered(bool opened);
     void continueStartLater(bool opened);
     void endIfNothingRecords();
+    // Marks a start as on its way, or as settled, for the editor's close.
+    void setLinking(bool linking);
+    void setStarting(bool starting);
     // The server of the recordings, reached on the first need; false when there is none.
     bool linkServer();
     bool prepareFormat(CapturePcmFormat& format, std::int64_t& blockBytes);
@@ -180,6 +186,7 @@ private:
     bool m_serverSilent = false;     // the recording ended because the server stopped answering
     bool m_linking = false;          // a Record click waits for the server to be reached
     bool m_starting = false;         // the server has not yet answered the start
+    bool m_closeAsked = false;       // the editor's close ends this recording
     bool m_autoStartWaits = false;   // the start of `-rec` waits for that answer
     // Gone with the control: a server's answer that comes later finds it gone.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);

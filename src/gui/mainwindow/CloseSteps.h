@@ -29,6 +29,8 @@ public:
     virtual ~RecordingClose() = default;
     // A recording is captured or still encoded.
     virtual bool recording() const = 0;
+    // A recording is being started: its server reached, or its answer awaited.
+    virtual bool starting() const { return false; }
     // The recorder window's stop button; `hurried` when nobody may wait for
     // the server (the editor was asked to end again): the recording then
     // ends within kEndRequestPatienceMs whatever the server does, as it

@@ -4,6 +4,7 @@
 #include "core/app/MessageService.h"
 #include "core/app/Numbers.h"
 #include "core/app/ProgramObjects.h"
+#include "core/app/Startup.h"
 #include "core/app/TextCatalog.h"
 #include "core/document/cPozycjaMP3.h"
 #include "core/document/cPozycjaPlikow.h"
@@ -26,7 +27,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 namespace kelbrin {
@@ -72,12 +72,8 @@ public:
     QDate today() const override { return QDate::currentDate(); }
     void endProgram() override {
         m_session.OpenFiles.reset();
-        // A close before the event loop runs (a "-rec" that cannot start)
-        // ends the program as soon as it does.
-        if (QThread::currentThread()->loopLevel() > 0)
-            QCoreApplication::quit();
-        else
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // Also a close before the event loop runs (a "-rec" that cannot start).
+        EndEventLoop();
     }
 
 private:
@@ -132,8 +128,9 @@ bool MainClose::Form_Unload() {
     m_unloading = false;
     if (!closed && m_closeAgain) {
         const QPointer<QMainWindow> window(&m_window);
-        QTimer::singleShot(kCloseAgainMs, &m_window, [window] {
-            if (window && window->isVisible())
+        const bool hidden = m_startAwaited; // a recorder in the tray hides the window
+        QTimer::singleShot(kCloseAgainMs, &m_window, [window, hidden] {
+            if (window && (hidden || window->isVisible()))
                 window->close();
         });
     }
@@ -143,6 +140,14 @@ bool MainClose::Form_Unload() {
 bool MainClose::unload() {
     m_saved = false;
     m_keepBuffer = false;
+    // A recording on its way is let start (or fail) first; the close then
+    // stops it and keeps what it captured. Meanwhile nothing the start still
+    // uses may go.
+    m_startAwaited = m_recording->starting();
+    if (m_startAwaited) {
+        m_closeAgain = true;
+        return false;
+    }
     if (m_recording->recording())
         finishRecording();
     if (!m_steps->ready())

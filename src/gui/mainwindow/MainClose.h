@@ -73,6 +73,7 @@ private:
     bool m_keepBuffer = false; // the server may still read it
     bool m_unloading = false;  // Form_Unload is on the stack
     bool m_closeAgain = false; // a close came meanwhile
+    bool m_startAwaited = false; // the close waits for a recording's start
 };
 
 } // namespace kelbrin

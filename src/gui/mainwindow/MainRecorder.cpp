@@ -80,11 +80,13 @@ public:
     bool recording() const override {
         return m_program.capture.recordingFlag > 0 || MainClose::ServerRecording(m_program.server);
     }
+    bool starting() const override { return m_program.capture.startsPending > 0; }
     void stopRecording(bool hurried) override {
         m_savesAtStop = m_host.saves();
         frmRecord* recorder = frmRecord::Instance();
         if (!recorder)
             return;
+        recorder->control().CloseRequested();
         if (hurried || recorder->control().unattended())
             recorder->control().EndWithin(kEndRequestPatienceMs);
         else

@@ -44,6 +44,19 @@ RecorderHost& host() {
     return installedHost() ? *installedHost() : none;
 }
 
+// The recorder asks whichever host is installed at each call: the main
+// window's host goes with the main window, and a recorder that outlives it
+// (a close that stopped waiting for its server) then saves nothing rather
+// than reaching a host that is gone.
+class InstalledHost final : public RecorderHost {
+public:
+    bool saveProject(const QString& name) override { return host().saveProject(name); }
+    int tracksUsingSource(const QString& path) override { return host().tracksUsingSource(path); }
+    void endProgram(int status) override { host().endProgram(status); }
+    void failRun() override { host().failRun(); }
+    void dropUnsavedChanges() override { host().dropUnsavedChanges(); }
+};
+
 QWidget* mainWindow() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("frmDazudizi"))
@@ -70,7 +83,8 @@ void frmRecord::SetHost(RecorderHost* h) { installedHost() = h; }
 frmRecord::frmRecord(ProgramObjects& program) : QWidget(nullptr, Qt::Window), m_program(program) {
     setObjectName(QStringLiteral("frmRecord"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_control = std::make_unique<RecorderControl>(*this, host(), Capture(), ProgramClock(), program.recording,
+    static InstalledHost installed;
+    m_control = std::make_unique<RecorderControl>(*this, installed, Capture(), ProgramClock(), program.recording,
                                                   program.server, program.settings, program.capture);
 
     cmdRecord = makeButton(this, "cmdRecord", QStringLiteral("1162;5049"));

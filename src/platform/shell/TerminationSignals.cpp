@@ -21,6 +21,7 @@ int g_pipe[2] = {-1, -1};
 // What each signal did before, put back when the object goes.
 struct sigaction g_before[std::size(kSignals)];
 bool g_taken[std::size(kSignals)] = {};
+bool g_ignoreLate = false;
 
 extern "C" void OnTerminationSignal(int signalNumber) {
     const int saved = errno;
@@ -52,14 +53,19 @@ TerminationSignals::TerminationSignals(std::function<void(int)> requested) : m_r
 TerminationSignals::~TerminationSignals() {
     if (!m_notifier)
         return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         if (std::exchange(g_taken[i], false))
-            ::sigaction(kSignals[i], &g_before[i], nullptr);
+            ::sigaction(kSignals[i], g_ignoreLate ? &ignore : &g_before[i], nullptr);
     m_notifier.reset();
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
 }
+
+void TerminationSignals::IgnoreLateRequests() { g_ignoreLate = true; }
 
 QString TerminationSignals::Name(int signalNumber) {
     switch (signalNumber) {

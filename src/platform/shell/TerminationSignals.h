@@ -26,6 +26,10 @@ public:
 
     // The signal's name for a notice: "SIGTERM".
     static QString Name(int signalNumber);
+    // The program is ending with its status: a request that comes after this
+    // object has gone is ignored rather than ending the process by the
+    // signal (a second request during the last clean-up would hide the status).
+    static void IgnoreLateRequests();
 
 private:
     void drain();
