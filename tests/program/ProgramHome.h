@@ -11,7 +11,7 @@
 namespace kelbrin::test {
 
 inline QProcessEnvironment ProgramHome(const QString& home, const QStringList& moreFolders = {}) {
-    for (const QString& d : QStringList{"config", "runtime", "data", "cache"} + moreFolders)
+    for (const QString& d : QStringList{"config", "runtime", "data", "cache", "state"} + moreFolders)
         QDir().mkpath(home + "/" + d);
     QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -19,6 +19,7 @@ inline QProcessEnvironment ProgramHome(const QString& home, const QStringList& m
     env.insert("XDG_RUNTIME_DIR", home + "/runtime");
     env.insert("XDG_DATA_HOME", home + "/data");
     env.insert("XDG_CACHE_HOME", home + "/cache");
+    env.insert("XDG_STATE_HOME", home + "/state");
     env.insert("HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LANG", "en_US.UTF-8");

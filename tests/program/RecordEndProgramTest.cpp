@@ -55,7 +55,7 @@ protected:
         EXPECT_LE(number("took"), 60) << stderrText.toStdString();
         EXPECT_EQ(number("status"), 1) << stderrText.toStdString(); // not handed over whole
         EXPECT_TRUE(stderrText.contains("[6704]")) << stderrText.toStdString();
-        EXPECT_EQ(QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files).size(), 1)
+        EXPECT_EQ(QDir(keptFolder()).entryList({"Bufor*kept*.tmp"}, QDir::Files).size(), 1)
             << QDir(home + "/buffer").entryList().join(", ").toStdString();
         // Saved where every run ended by a request saves it: the destination folder.
         EXPECT_EQ(projects(), QStringList{"Record " + QDate::currentDate().toString("MM_dd") + ".kbe"})

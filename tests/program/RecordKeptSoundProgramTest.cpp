@@ -28,9 +28,9 @@ TEST_F(RecordKeptSoundProgramTest, TheKeptBufferHoldsOnlyWhatTheServerNeverEncod
 
     const QStringList mp3s = QDir(records).entryList({"*.mp3"}, QDir::Files);
     ASSERT_EQ(mp3s.size(), 1) << QDir(records).entryList().join(", ").toStdString();
-    const QStringList kept = QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files);
+    const QStringList kept = QDir(keptFolder()).entryList({"Bufor*kept*.tmp"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << QDir(home + "/buffer").entryList().join(", ").toStdString();
-    EXPECT_TRUE(stderrText.contains("[7350]") && stderrText.contains(home + "/buffer/" + kept[0]))
+    EXPECT_TRUE(stderrText.contains("[7350]") && stderrText.contains(keptFolder() + kept[0]))
         << stderrText.toStdString();
 
     // Exactly the blocks after the last one encoded, and together with the
@@ -38,7 +38,7 @@ TEST_F(RecordKeptSoundProgramTest, TheKeptBufferHoldsOnlyWhatTheServerNeverEncod
     const qint64 written = stored("RecSW");
     const qint64 encoded = stored("RecConv");
     ASSERT_GT(written - encoded, 2) << "the server caught up before it was asked to end";
-    const qint64 keptBytes = QFileInfo(home + "/buffer/" + kept[0]).size();
+    const qint64 keptBytes = QFileInfo(keptFolder() + kept[0]).size();
     EXPECT_EQ(keptBytes, blockBytes(encoded, written));
     const double captured = blockBytes(0, written) / kPcmBytesPerSecond;
     const double inFile = probe(records + mp3s[0], "format=duration").toDouble();
@@ -90,10 +90,10 @@ TEST_P(KilledServerProgramTest, TheFileAndTheKeptBufferHoldEveryCapturedSampleOn
 
     const QStringList mp3s = QDir(records).entryList({"*.mp3"}, QDir::Files);
     ASSERT_EQ(mp3s.size(), 1) << QDir(records).entryList().join(", ").toStdString();
-    const QStringList kept = QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files);
+    const QStringList kept = QDir(keptFolder()).entryList({"Bufor*kept*.tmp"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << QDir(home + "/buffer").entryList().join(", ").toStdString();
     constexpr int kFrameBytes = 4; // 16-bit stereo
-    const qint64 keptBytes = QFileInfo(home + "/buffer/" + kept[0]).size();
+    const qint64 keptBytes = QFileInfo(keptFolder() + kept[0]).size();
     EXPECT_EQ(keptBytes % kFrameBytes, 0);
     const qint64 inFile = decoded(records + mp3s[0]).size() / 2 - c.delay;
     const qint64 captured = blockBytes(0, stored("RecSW")) / kFrameBytes;

@@ -149,13 +149,22 @@ protected:
         return "until [ \"$(cat " + quoted(records) + "*.wav 2>/dev/null | wc -c)\" -gt " + QString::number(bytes) +
                " ]; do sleep 0.2; done; kill -9 " + serverPid();
     }
-    // The buffer file kept with the sound the server never encoded, named in the editor's message.
+    // Where kept buffers go: out of the buffer folder, into one that outlives a logout.
+    QString keptFolder() const { return home + "/state/kelbrin/kept/"; }
+    // The buffer file kept with the sound the server never encoded, named in
+    // the editor's message, in a folder and file the user alone may read.
     void expectUnencodedSoundKept() const {
-        const QStringList kept = QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files);
+        const QStringList kept = QDir(keptFolder()).entryList({"Bufor*kept*.tmp"}, QDir::Files);
         ASSERT_EQ(kept.size(), 1) << QDir(home + "/buffer").entryList().join(", ").toStdString();
-        EXPECT_GT(QFileInfo(home + "/buffer/" + kept[0]).size(), 0);
-        EXPECT_TRUE(stderrText.contains("[7350]") && stderrText.contains(home + "/buffer/" + kept[0]))
+        EXPECT_GT(QFileInfo(keptFolder() + kept[0]).size(), 0);
+        EXPECT_TRUE(stderrText.contains("[7350]") && stderrText.contains(keptFolder() + kept[0]))
             << stderrText.toStdString();
+        EXPECT_TRUE(QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files).isEmpty());
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_EQ(QFileInfo(keptFolder() + kept[0]).permissions() & others, 0);
+        EXPECT_EQ(QFileInfo(keptFolder()).permissions() & others, 0);
+        EXPECT_EQ(QFileInfo(home + "/state/kelbrin").permissions() & others, 0);
     }
 
     // The recording's counts as the editor and the server left them in the store.

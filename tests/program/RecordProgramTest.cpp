@@ -160,11 +160,11 @@ TEST_F(RecordProgramTest, AnUnattendedRecordingWhoseServerDiesFails) {
                                              : (track.lngRamkaDo - track.lngRamkaOd + 1) * 1152 / 44100.0;
     EXPECT_NEAR(length, seconds, 0.1);
     // The sound the server had not encoded when it died is kept, and named.
-    const QStringList kept = QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files);
+    const QStringList kept = QDir(keptFolder()).entryList({"Bufor*kept*.tmp"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << QDir(home + "/buffer").entryList().join(", ").toStdString();
-    EXPECT_GT(QFileInfo(home + "/buffer/" + kept[0]).size(), 0);
+    EXPECT_GT(QFileInfo(keptFolder() + kept[0]).size(), 0);
     EXPECT_TRUE(stderrText.contains("[7350]")) << stderrText.toStdString();
-    EXPECT_TRUE(stderrText.contains(home + "/buffer/" + kept[0])) << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains(keptFolder() + kept[0])) << stderrText.toStdString();
 }
 
 TEST_F(RecordProgramTest, AnUnattendedRecordingWhoseServerStopsAnsweringEndsAndKeepsItsBuffer) {
@@ -192,9 +192,9 @@ TEST_F(RecordProgramTest, AnUnattendedRecordingWhoseServerStopsAnsweringEndsAndK
     EXPECT_LT(took.elapsed(), 240000);
 
     // The sound the server never encoded stays, under a name nothing removes, and the message names it.
-    const QStringList kept = QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files);
+    const QStringList kept = QDir(keptFolder()).entryList({"Bufor*kept*.tmp"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << QDir(home + "/buffer").entryList().join(", ").toStdString();
-    const QString buffer = home + "/buffer/" + kept[0];
+    const QString buffer = keptFolder() + kept[0];
     EXPECT_GT(QFileInfo(buffer).size(), 44100 * 2 * 2) << "less than a second of sound";
     EXPECT_TRUE(stderrText.contains("[6704]")) << stderrText.toStdString();
     EXPECT_TRUE(stderrText.contains(buffer)) << stderrText.toStdString();
@@ -227,13 +227,13 @@ TEST_F(RecordProgramTest, SoundAKilledEditorLeftUnencodedIsKeptByTheNextRun) {
 
     // The next run kept the blocks of the killed editor's buffer that its
     // server never encoded, said so once, and recorded beside it.
-    const QStringList kept = QDir(home + "/buffer").entryList({"Bufor-1 kept *.tmp"}, QDir::Files);
+    const QStringList kept = QDir(keptFolder()).entryList({"Bufor-1 kept *.tmp"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << stderrText.toStdString();
     QFile leftFile(home + "/left");
     ASSERT_TRUE(leftFile.open(QIODevice::ReadOnly));
     const QString left = QString::fromLatin1(leftFile.readAll()).trimmed();
     EXPECT_GT(left.toLongLong(), 0);
-    const qint64 keptBytes = QFileInfo(home + "/buffer/" + kept[0]).size();
+    const qint64 keptBytes = QFileInfo(keptFolder() + kept[0]).size();
     EXPECT_GT(keptBytes, 0);
     EXPECT_LE(keptBytes, left.toLongLong());
     QSettings store(home + "/config/Pelorin/Kelbrin.conf", QSettings::IniFormat);
@@ -243,8 +243,8 @@ TEST_F(RecordProgramTest, SoundAKilledEditorLeftUnencodedIsKeptByTheNextRun) {
     EXPECT_EQ((left.toLongLong() - keptBytes) % 4, 0) << "a sample frame cut";
     EXPECT_GT(left.toLongLong() - keptBytes, 0) << "nothing the file holds was left out";
     EXPECT_EQ(stderrText.count("[7350]"), 1) << stderrText.toStdString();
-    EXPECT_TRUE(stderrText.contains(home + "/buffer/" + kept[0])) << stderrText.toStdString();
-    EXPECT_EQ(QDir(home + "/buffer").entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(stderrText.contains(keptFolder() + kept[0])) << stderrText.toStdString();
+    EXPECT_TRUE(QDir(home + "/buffer").entryList(QDir::Files).isEmpty());
     EXPECT_EQ(QDir(records).entryList({"*.mp3"}, QDir::Files).size(), 2);
 }
 

@@ -20,8 +20,8 @@ class RecordServerFaultProgramTest : public test::RecordProgramFixture {
 protected:
     // The sound of the recording's buffer kept by the editor, in bytes.
     qint64 keptBytes() const {
-        const QStringList kept = QDir(home + "/buffer").entryList({"Bufor*kept*.tmp"}, QDir::Files);
-        return kept.size() == 1 ? QFileInfo(home + "/buffer/" + kept[0]).size() : -1;
+        const QStringList kept = QDir(keptFolder()).entryList({"Bufor*kept*.tmp"}, QDir::Files);
+        return kept.size() == 1 ? QFileInfo(keptFolder() + kept[0]).size() : -1;
     }
     // The captured sound against what the file and the kept buffer hold, in
     // sample frames: each block is in one of them, once, and none is cut short

@@ -6,7 +6,10 @@
 // readable by the user only. A buffer left behind by an editor that was killed
 // is removed at the next start, unless it holds sound the server never
 // encoded; that one, like one a recording keeps for the user because its
-// server stopped answering, is renamed, so nothing removes it.
+// server stopped answering, is kept (KeptBuffer.h): moved out of the buffer
+// folder, which every logout and boot empties, into the user's state folder.
+
+#include "KeptBuffer.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,12 +36,5 @@ QString SettleBufferFolder(RecordingConfiguration& recording);
 // returns the paths of the files kept. Called once at start, before any
 // recording.
 QStringList RemoveStaleBuffers(RecordingConfiguration& recording);
-
-// Keeps the sound of the buffer file `name` in `folder` that the server never
-// encoded, under a name of its own that neither the next recording nor the
-// next start removes ("Bufor-1 kept 20240307-141500.tmp"), and removes the
-// buffer file. Returns the path of the kept file (the old one when nothing
-// could be kept apart).
-QString KeepBufferFile(const QString& folder, const QString& name);
 
 } // namespace kelbrin

@@ -221,9 +221,9 @@ void MainClose::finishRecording() {
         }
         if (waited >= timeout) {
             m_keepBuffer = true;
-            // Renamed, so that neither the next start nor the next recording
-            // removes the sound the server has not encoded; a server still
-            // reading it keeps its open file.
+            // Moved out of the buffer folder, so that neither the next start,
+            // the next recording nor a logout removes the sound the server
+            // has not encoded; a server still reading it keeps its open file.
             const QString kept = KeepBufferFile(m_program.recording.TempRecordFolder,
                                                 m_recording->captureBufferName());
             ShowMessage(GetText(texts::kServerTimedOut, QStringLiteral("|1"), kept), mb::Exclamation,

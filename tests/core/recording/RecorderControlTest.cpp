@@ -119,6 +119,10 @@ protected:
 
         temp = test::MakeTempDir("buffer") + "/";
         records = test::MakeTempDir("records") + "/";
+        // Kept buffers go to a state folder of this test's own.
+        const QString state = test::MakeTempDir("state");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+        keptFolder = state + "/kelbrin/kept/";
         Program().recording.TempRecordFolder = temp;
         Program().recording.RecordFolder = records;
         Program().recording.CaptureDevice = -1;
@@ -193,7 +197,7 @@ protected:
     FakeCapturePlatform capture;
     std::shared_ptr<test::FakeServerState> server;
     std::unique_ptr<RecorderControl> control;
-    QString temp, records;
+    QString temp, records, keptFolder;
     QByteArray delivered;
 };
 
@@ -600,18 +604,18 @@ TEST_F(RecorderControlTest, AServerThatStopsAnsweringEndsTheRunAsFailedAndTheBuf
 
     // Every block the server never read is in the kept buffer, which the
     // next recording leaves alone; the message names it.
-    const QStringList kept = QDir(temp).entryList({"Bufor*kept*.tmp"}, QDir::Files);
+    const QStringList kept = QDir(keptFolder).entryList({"Bufor*kept*.tmp"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << QDir(temp).entryList().join(", ").toStdString();
-    QFile file(temp + kept[0]);
+    QFile file(keptFolder + kept[0]);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray held = file.readAll();
     EXPECT_TRUE(delivered.endsWith(held));
     EXPECT_GE(server->encoded.size() + held.size(), delivered.size());
-    EXPECT_TRUE(messages->shown[0].text.contains(temp + kept[0])) << messages->shown[0].text.toStdString();
+    EXPECT_TRUE(messages->shown[0].text.contains(keptFolder + kept[0])) << messages->shown[0].text.toStdString();
     server->stalled = server->callsTimeOut = false;
     start();
     play(1000);
-    EXPECT_TRUE(QFile::exists(temp + kept[0]));
+    EXPECT_TRUE(QFile::exists(keptFolder + kept[0]));
 }
 
 TEST_F(RecorderControlTest, TheBufferLiesInTheUsersOwnFolderReadableByTheUserAlone) {
@@ -715,10 +719,10 @@ TEST_F(RecorderControlTest, AServerThatDiesWhileFinishingFailsTheRunAndKeepsWhat
     waitForHandOver();
     EXPECT_EQ(host.ended, QList<int>{1});
     EXPECT_EQ(boxes->numbers, (QList<int>{6702, 7350}));
-    const QStringList kept = QDir(temp).entryList({"Bufor*kept*.tmp"}, QDir::Files);
+    const QStringList kept = QDir(keptFolder).entryList({"Bufor*kept*.tmp"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << QDir(temp).entryList().join(", ").toStdString();
     // Every block since it fell behind.
-    EXPECT_GE(QFileInfo(temp + kept[0]).size(), 2000 / kBlockMs * kBlock);
+    EXPECT_GE(QFileInfo(keptFolder + kept[0]).size(), 2000 / kBlockMs * kBlock);
 }
 
 TEST(RecordProjectName, ASecondProjectOfTheSameDayGetsACounter) {

@@ -326,6 +326,9 @@ TEST_F(MainCloseTest, TheBufferFileGoesOnlyAfterTheServerFinishedAndASecondClose
 
 TEST_F(MainCloseTest, AServerThatDoesNotFinishInTimeKeepsItsBufferAndTheCloseGoesOn) {
     Program().recording.TempRecordFolder = test::MakeTempDir("buffer") + "/";
+    const QString state = test::MakeTempDir("state");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    const QString keptFolder = state + "/kelbrin/kept/";
     const QString buffer = Program().recording.TempRecordFolder + "Bufor-1.tmp";
     test::WriteFile(buffer, QByteArray(1024, 'x'));
     auto recording = std::make_unique<FakeRecordingClose>();
@@ -338,13 +341,12 @@ TEST_F(MainCloseTest, AServerThatDoesNotFinishInTimeKeepsItsBufferAndTheCloseGoe
     EXPECT_EQ(messages->shown[0].textNumber, 6704);
     // Kept under a name that neither the next start nor the next recording
     // removes, and the message says which.
-    const QStringList kept = QDir(Program().recording.TempRecordFolder)
-                                 .entryList({QStringLiteral("Bufor-1 kept *.tmp")}, QDir::Files);
+    const QStringList kept = QDir(keptFolder).entryList({QStringLiteral("Bufor-1 kept *.tmp")}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_FALSE(QFile::exists(buffer));
-    EXPECT_TRUE(messages->shown[0].text.contains(kept[0]));
+    EXPECT_TRUE(messages->shown[0].text.contains(keptFolder + kept[0]));
     RemoveStaleBuffers(Program().recording);
-    QFile file(Program().recording.TempRecordFolder + kept[0]);
+    QFile file(keptFolder + kept[0]);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray(1024, 'x'));
     EXPECT_EQ(end->ended, 1);
