@@ -89,12 +89,19 @@ void RecorderClient::INIT(const QString& formatFile, const QString& bufferFile, 
         return;
     }
     std::weak_ptr<State> state = m_state;
+    // Lives as long as the state: both go with the client.
+    RemoteObject* object = m_object.get();
     m_object->callAsync(QStringLiteral("INIT"), {formatFile, bufferFile}, kStartCallMs,
-                        [state, opened = std::move(opened)](bool answered, const QVariant& value) {
+                        [state, object, opened = std::move(opened)](bool answered, const QVariant& value) {
                             const auto alive = state.lock();
                             if (!alive)
                                 return; // the client went first
                             alive->note(answered);
+                            // The server that answered records: the one a
+                            // give-up has to end (the bus may have started
+                            // another since the object was made).
+                            if (answered)
+                                object->learnProcess();
                             opened(answered && value.toBool());
                         });
     // The server answers the queries sent from here on after the start.

@@ -47,6 +47,9 @@ public:
     bool answering() const;
     // How many calls the server has answered so far: a sign of life each.
     qint64 answers() const;
+    // Ends the server's process, given up for good: once its files are
+    // handed over or kept, nothing it would still do may change them.
+    void endServerProcess() { m_object->endProcess(); }
 
 private:
     struct State;

@@ -693,6 +693,10 @@ void RecorderControl::serverStoppedAnswering() {
     m_stopping = true;
     tmPause.setEnabled(false);
     tmrStop.setEnabled(false);
+    // Given up for good: a frozen server let go on later would append to
+    // the files handed over the sound the kept buffer file holds as well.
+    if (m_recorder)
+        m_recorder->endServerProcess();
     haltCapture();
     m_engine.WritePartBlock();
     m_engine.CloseBufferFile();

@@ -1,9 +1,12 @@
 #include "ComponentActivation.h"
 
+#include "ProcessIdentity.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QObject>
@@ -48,12 +51,28 @@ std::optional<bool> NameOwned(QDBusConnection& bus, int timeoutMs) {
 
 bool ServiceOwned(QDBusConnection& bus, int timeoutMs) { return NameOwned(bus, timeoutMs).value_or(false); }
 
+// The bus knows the process behind the server's name, and tells it even
+// while that process is frozen.
+QDBusMessage ProcessQuery() {
+    return BusCall(QStringLiteral("GetConnectionUnixProcessID"), {DBusClassNames::service()});
+}
+
+std::optional<ProcessIdentity> AnsweredProcess(const QDBusMessage& reply) {
+    if (!Answered(reply))
+        return std::nullopt;
+    return ProcessIdentity::of(reply.arguments().value(0).toLongLong());
+}
+
 // Calls go out as plain messages to the class's names: an interface object
 // would first ask the server to describe itself, and wait for it.
 class DBusRemoteObject final : public RemoteObject {
 public:
     explicit DBusRemoteObject(const QString& className)
-        : m_path(DBusClassNames::path(className)), m_interface(DBusClassNames::interface(className)) {}
+        : m_path(DBusClassNames::path(className)), m_interface(DBusClassNames::interface(className)) {
+        // Learnt while the server is new and the bus has time: it may be
+        // needed when neither answers in time any more.
+        learnProcess();
+    }
 
     // Releasing the object ends the server (it finishes its files first);
     // the editor does not wait for it. Answers still on their way go with
@@ -91,6 +110,30 @@ public:
 
     bool busLost() override { return !bus().isConnected(); }
 
+    void learnProcess() override {
+        auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(ProcessQuery(), kBusAnswerMs), &m_pending);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this](QDBusPendingCallWatcher* done) {
+            done->deleteLater(); // not inside its own signal
+            // An unanswered query keeps what an earlier one learnt.
+            if (const auto process = AnsweredProcess(done->reply()))
+                m_process = process;
+        });
+    }
+
+    void endProcess() override {
+        // Asked here only when no earlier answer came: the wait is bounded,
+        // and the given-up server still holds its name.
+        if (!m_process) {
+            QDBusConnection connection = bus();
+            m_process = AnsweredProcess(connection.call(ProcessQuery(), QDBus::Block, kBusAnswerMs));
+        }
+        // The start time learnt with the id keeps a later process that got
+        // the same id out of harm's way.
+        if (m_process)
+            m_process->kill();
+        m_process.reset();
+    }
+
     bool alive() override {
         // Only the bus's own "no owner" tells of a server gone. A bus too
         // busy to answer in time tells nothing: taken for a gone server, a
@@ -111,24 +154,30 @@ private:
     QString m_path;
     QString m_interface;
     int m_timeoutMs = kBusAnswerMs;
+    std::optional<ProcessIdentity> m_process; // the server's, as the bus last told
     QObject m_pending; // the watchers of the answers still awaited
 };
 
 } // namespace
 
 bool DBusComponentActivator::awaitEarlierServer(int ms) {
+    const QDeadlineTimer deadline(ms);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !ServiceOwned(bus, kBusAnswerMs))
+    // Only the bus's own "no owner" frees the name. A bus too busy to answer
+    // tells nothing: taken for a free name, the run's first calls went to
+    // the earlier server on its way out.
+    const auto held = [&bus] { return NameOwned(bus, kBusAnswerMs).value_or(true); };
+    if (!bus.isConnected() || !held())
         return true;
     QEventLoop wait;
     QDBusServiceWatcher watcher(DBusClassNames::service(), bus, QDBusServiceWatcher::WatchForUnregistration);
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &wait, &QEventLoop::quit);
-    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    QTimer::singleShot(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())), &wait, &QEventLoop::quit);
     // The bus has the watch before it answers this: a name that went
     // meanwhile is seen here, one that goes later by the watch.
-    if (ServiceOwned(bus, kBusAnswerMs))
+    if (held())
         wait.exec();
-    return !ServiceOwned(bus, kBusAnswerMs);
+    return !held();
 }
 
 std::unique_ptr<RemoteObject> DBusComponentActivator::create(const QString& className) {

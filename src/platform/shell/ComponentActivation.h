@@ -41,6 +41,13 @@ public:
     virtual bool busLost() { return false; }
     // How long a call that needs its answer waits for it.
     virtual void setCallTimeout(int ms) { (void)ms; }
+    // Asks again which process serves the object, as when a new server may
+    // have taken over; the answer comes through the event loop.
+    virtual void learnProcess() {}
+    // Ends the process behind the object, given up for good: nothing it
+    // would do afterwards (a frozen one let go on) may touch files the
+    // editor has taken over since.
+    virtual void endProcess() {}
 };
 
 class ComponentActivator {
@@ -64,7 +71,8 @@ public:
     // run's: it serves a single editor, one editor runs at a time, and it
     // leaves once it has seen its editor gone. Its name would take this run's
     // calls into its end. Waits for it to leave, with the event loop running,
-    // for at most `ms`; true when the name is free.
+    // for at most `ms`; true when the name is free. A bus too busy to
+    // answer tells nothing: the name counts as still held.
     static bool awaitEarlierServer(int ms);
     std::unique_ptr<RemoteObject> create(const QString& className) override;
 };
