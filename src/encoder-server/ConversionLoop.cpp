@@ -300,7 +300,7 @@ void ConversionLoop::end(int reason) {
     // The end may come inside a call from the editor: the boxes wait for it to return.
     if (m_mixerDiagnostics)
         m_clock.callAfter(0, [] { ListMixers(); });
-    m_handshake.finish(reason);
+    m_handshake.finish(reason, m_wording ? m_wording(reason) : QString());
     if (m_finished)
         m_finished(reason);
 }

@@ -62,6 +62,9 @@ public:
     // Called once the loop has ended and the files are finished; the reason is
     // 0 when it ended as asked, else the text number of what ended it.
     void setFinished(std::function<void(int reason)> finished) { m_finished = std::move(finished); }
+    // The reason in full words, asked for once the files are finished and
+    // handed to the editor with the end; empty when there are none.
+    void setWording(std::function<QString(int reason)> wording) { m_wording = std::move(wording); }
 
     // Runs the first pass after `delayMs`.
     void start(int delayMs);
@@ -106,6 +109,7 @@ private:
     FreeSpace m_freeSpace;
     std::unique_ptr<SpeechDetector> m_detector;
     std::function<void(int)> m_finished;
+    std::function<QString(int)> m_wording;
     QByteArray m_block;
     QByteArray m_encoded;
     bool m_running = false;

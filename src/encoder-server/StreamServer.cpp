@@ -177,6 +177,7 @@ void StreamServer::Start(int intervalMs) {
     if (m_freeSpace)
         m_loop->setFreeSpace(m_freeSpace);
     m_loop->setFinished([this](int reason) { loopFinished(reason); });
+    m_loop->setWording([this](int reason) { return endText(reason); });
     if (m_speech)
         m_loop->setSpeechDetector(CreateSpeechDetector());
     m_loop->start(intervalMs);
@@ -199,20 +200,31 @@ void StreamServer::loopFinished(int reason) {
         reason != servertext::kEditorGone && reason != servertext::kServerAskedToEnd)
     {
         // Shown once the loop has unwound; the editor learns the reason itself.
-        QString detail = m_output.lastError();
-        // The text names the folder the next file was refused in, or the
-        // file that ends early and how much sound it holds.
-        QString held;
-        if (reason == servertext::kOutputCreateFailed)
-            detail = QDir::toNativeSeparators(m_output.folder()) + QStringLiteral(": ") + detail;
-        if (reason == servertext::kOutputWriteFailed) {
-            detail = QDir::toNativeSeparators(m_output.path()) + QStringLiteral(": ") + detail;
-            held = QString::number(m_output.seconds());
-        }
-        m_clock.callAfter(0, [reason, detail, held] {
-            ShowText(reason, mb::Exclamation, QStringLiteral("|1"), detail, QStringLiteral("|2"), held);
-        });
+        const QString text = endText(reason);
+        m_clock.callAfter(0, [reason, text] { ShowMessage(text, mb::Exclamation, QString(), reason); });
     }
+}
+
+QString StreamServer::endText(int reason) const {
+    if (reason == handshake::kEndedAsAsked || reason == servertext::kEditorGone ||
+        reason == servertext::kServerAskedToEnd)
+        return QString();
+    if (reason == servertext::kEncoderFailed) {
+        // Shown where it failed; the editor needs the encoder's own words.
+        const QString why = m_encoder ? m_encoder->lastError() : QString();
+        return why.isEmpty() ? QString() : GetText(reason, QStringLiteral("|1"), why);
+    }
+    QString detail = m_output.lastError();
+    // The text names the folder the next file was refused in, or the
+    // file that ends early and how much sound it holds.
+    QString held;
+    if (reason == servertext::kOutputCreateFailed)
+        detail = QDir::toNativeSeparators(m_output.folder()) + QStringLiteral(": ") + detail;
+    if (reason == servertext::kOutputWriteFailed) {
+        detail = QDir::toNativeSeparators(m_output.path()) + QStringLiteral(": ") + detail;
+        held = QString::number(m_output.seconds());
+    }
+    return GetText(reason, QStringLiteral("|1"), detail, QStringLiteral("|2"), held);
 }
 
 void StreamServer::UNINIT() {

@@ -62,6 +62,9 @@ private:
     bool passRunning() const { return m_loop && m_loop->inPass(); }
     void closeRecording();
     void loopFinished(int reason);
+    // Why the loop ended in full words, its placeholders filled; empty when
+    // it ended as asked or the editor says it in words of its own.
+    QString endText(int reason) const;
     bool fail();
 
     Clock& m_clock;

@@ -141,7 +141,7 @@ TEST_F(RecordProgramTest, AnUnattendedRecordingWhoseServerDiesFails) {
     EXPECT_LT(took.elapsed(), 50000); // ended by the failure, not by the time limit
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1) << stderrText.toStdString();
-    EXPECT_TRUE(stderrText.contains("[6702]")) << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains("[6707]")) << stderrText.toStdString();
 
     // What was recorded is kept in the project: the server's file as its
     // source, and a track of the whole of it.

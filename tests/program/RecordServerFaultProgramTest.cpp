@@ -93,7 +93,7 @@ TEST_F(RecordServerFaultProgramTest, AServerKilledDuringABacklogLeavesWholeFrame
                                       "; kill -STOP $s; sleep 8; kill -CONT $s; sleep 4; kill -9 $s";
     ASSERT_TRUE(runOnSessionBus(recordingLine(killDuringBacklog), 90000)) << stderrText.toStdString();
     EXPECT_EQ(process.exitCode(), 1) << stderrText.toStdString();
-    EXPECT_TRUE(stderrText.contains("[6702]")) << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains("[6707]")) << stderrText.toStdString();
 
     const QStringList mp3s = QDir(records).entryList({"*.mp3"}, QDir::Files);
     ASSERT_EQ(mp3s.size(), 1) << QDir(records).entryList().join(", ").toStdString();

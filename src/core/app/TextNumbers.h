@@ -83,6 +83,7 @@ constexpr int kWaitingForServer = 6703;     // help line while the close waits
 constexpr int kServerTimedOut = 6704;       // the close stopped waiting; |1 buffer file
 constexpr int kRecorderCaption = 6705;      // the recorder window's caption while idle
 constexpr int kRecordBufferOpenFailed = 6706; // the editor's: |1 buffer file, |2 reason
+constexpr int kServerDied = 6707;           // the server's process went away without a word
 constexpr int kHzText = 6750;               // |1 Hz
 constexpr int kKbitText = 6751;             // |1 kbit/s
 constexpr int kSpeechWindowTitle = 6810;

@@ -527,13 +527,22 @@ void RecorderControl::serverEndedByItself() {
 }
 
 void RecorderControl::serverFailed() {
-    // The server names its reason when it has one. A reason whose text holds
-    // what only the server knows (a file, its error) was shown by the server
-    // itself, with those filled in: the editor says it in general words.
-    const int reason = m_engine.handshake().serverEnded() ? m_engine.handshake().endReason() : 0;
+    // The server names its reason when it has one, and leaves it in its own
+    // words when they hold what only it knows (a file, the system's error):
+    // a scheduled run has nobody to see the server's box.
+    const bool ended = m_engine.handshake().serverEnded();
+    if (const auto told = ended ? m_engine.handshake().endMessage() : std::nullopt) {
+        m_failure = told->text;
+        ShowMessage(m_failure, mb::Exclamation, QString(), told->number);
+        return;
+    }
+    // Without those words such a reason is said in general ones.
+    const int reason = ended ? m_engine.handshake().endReason() : 0;
     const QString reasonText = reason > 0 ? GetText(reason) : QString();
     const bool general = !reasonText.isEmpty() && !reasonText.contains(QLatin1String("|1"));
-    int number = general ? reason : texts::kServerEnded;
+    // A server that never said it ended did not end the recording itself:
+    // its process went away (killed, crashed).
+    int number = general ? reason : ended ? texts::kServerEnded : texts::kServerDied;
     // The server takes the end of its bus for the end of the editor, which
     // is plainly still here.
     if (reason == texts::kEditorGone)

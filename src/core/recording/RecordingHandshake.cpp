@@ -181,6 +181,18 @@ bool SoundLeftUnencoded(SettingsStore& store) {
     return false;
 }
 
+QString StoredMessageText(int number, const QString& text) {
+    return QString::number(number) + QLatin1Char('\t') + text;
+}
+
+std::optional<StoredMessage> ParseStoredMessage(const QString& stored) {
+    const qsizetype tab = stored.indexOf(QLatin1Char('\t'));
+    const int number = tab > 0 ? stored.left(tab).toInt() : 0;
+    if (number <= 0)
+        return std::nullopt;
+    return StoredMessage{number, stored.mid(tab + 1)};
+}
+
 // ---- editor side ----
 
 CaptureHandshake::CaptureHandshake(SettingsStore& store) : m_store(store) {}
@@ -292,6 +304,12 @@ int CaptureHandshake::endReason() {
     return static_cast<int>(ReadCount(m_store, kEndReason, kEndedAsAsked));
 }
 
+std::optional<StoredMessage> CaptureHandshake::endMessage() {
+    if (!serverEnded())
+        return std::nullopt; // the words of another recording's end
+    return ParseStoredMessage(m_store.read(kEndText, QString()));
+}
+
 // ---- server side ----
 
 ServerHandshake::ServerHandshake(SettingsStore& store) : m_store(store) {}
@@ -302,6 +320,7 @@ ServerHandshake::KeyValues ServerHandshake::owned() const {
             {kConvertedFile, m_outputPath},
             {kConvertedBeyond, Text(m_beyond)},
             {kConvertedSound, m_sound},
+            {kEndText, m_endText},
             {kLoop, Text(m_loop)},
             {kEndReason, Text(m_endReason)}};
 }
@@ -320,6 +339,7 @@ void ServerHandshake::begin() {
     m_sound.clear();
     m_loop = kLoopRunning;
     m_endReason = kEndedAsAsked;
+    m_endText.clear();
     publish();
     m_store.sync();
 }
@@ -372,7 +392,11 @@ void ServerHandshake::setOutputFile(const QString& name, const QString& path, qi
     m_store.sync();
 }
 
-void ServerHandshake::finish(int reason) {
+void ServerHandshake::finish(int reason, const QString& text) {
+    // The words first: an editor that sees the end finds them already there.
+    m_endText = reason == kEndedAsAsked || text.isEmpty() ? QString() : StoredMessageText(reason, text);
+    m_store.write(kEndText, m_endText);
+    m_store.sync();
     m_loop = kLoopEnded;
     m_endReason = reason;
     publish();

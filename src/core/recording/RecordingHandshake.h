@@ -12,9 +12,9 @@
 //   RecRingBase block at offset 0 of the file    RecLoop         1 running, -1 ended
 //   RecCall     0 (no longer needed: a block     RecEndReason    0, or the text number of why it ended
 //               is counted only once it is whole)
-//   RecPartBlocks "k:bytes ..." blocks shorter
-//               than the block size (the part
-//               captured before a stop or pause)
+//   RecPartBlocks "k:bytes ..." blocks shorter   RecEndText      "number<TAB>text": that reason in the
+//               than the block size (the part                    server's words (its file, the system's
+//               captured before a stop or pause)                 error), or empty; set before RecLoop
 //   RecBlockSize  bytes of a whole block
 //   RecEndRequest 1 go on, 0 finish, -1 abandon  RecFilePath     name of the output file being written
 //                                                RecLastFile     name of the output file closed last
@@ -67,6 +67,9 @@ inline const QString kConverted = QStringLiteral("RecConv");
 inline const QString kConvertedSession = QStringLiteral("RecConvSession");
 inline const QString kLoop = QStringLiteral("RecLoop");
 inline const QString kEndReason = QStringLiteral("RecEndReason");
+// Why the loop ended in the server's own words: "number<TAB>text", written
+// before RecLoop says it ended, emptied when a recording begins.
+inline const QString kEndText = QStringLiteral("RecEndText");
 inline const QString kFilePath = QStringLiteral("RecFilePath");
 inline const QString kLastFile = QStringLiteral("RecLastFile"); // the file closed last
 inline const QString kConvertedFile = QStringLiteral("RecConvFile");
@@ -87,6 +90,16 @@ constexpr int kLoopEnded = -1;
 // RecEndReason values besides the text numbers of failures.
 constexpr int kEndedAsAsked = 0;
 } // namespace handshake
+
+// A message as one program leaves it for the other in the store:
+// "number<TAB>text".
+struct StoredMessage {
+    int number = 0;
+    QString text;
+};
+QString StoredMessageText(int number, const QString& text);
+// Nothing when `stored` names no message number.
+std::optional<StoredMessage> ParseStoredMessage(const QString& stored);
 
 // The blocks the last recording wrote that its server never acknowledged, as
 // the store holds them: more than 0 when an editor killed mid-recording (or a
@@ -150,6 +163,9 @@ public:
     bool serverEnded();
     // Why the server ended: 0 as asked, else the text number of a failure.
     int endReason();
+    // That reason in the server's own words, when it left them for this
+    // recording's end (placeholders filled with what only it knows).
+    std::optional<StoredMessage> endMessage();
 
 private:
     using KeyValues = QList<std::pair<QString, QString>>;
@@ -214,8 +230,9 @@ public:
     // and `beyond` and `sound` as for acknowledge.
     void setOutputFile(const QString& name, const QString& path = QString(), qint64 beyond = -1,
                        const QString& sound = QString());
-    // The loop has ended and its files are finished.
-    void finish(int reason = handshake::kEndedAsAsked);
+    // The loop has ended and its files are finished; `text` is the reason
+    // in full words, which reach the store before the end does.
+    void finish(int reason = handshake::kEndedAsAsked, const QString& text = QString());
     bool running() const { return m_loop == handshake::kLoopRunning; }
 
 private:
@@ -229,6 +246,7 @@ private:
     qint64 m_published = 0; // the count the store was last given
     int m_loop = handshake::kLoopRunning;
     int m_endReason = handshake::kEndedAsAsked;
+    QString m_endText;
     QString m_outputFile;
     QString m_outputPath;
     qint64 m_beyond = -1;

@@ -576,7 +576,7 @@ TEST_F(RecorderControlTest, AServerThatDiesMidRecordingStillHandsOverTheFileItAn
     play(3000);
     server->gone = true; // its process was killed
     play(1000);
-    EXPECT_EQ(messageNumbers(), (QList<int>{6702, 7350}));
+    EXPECT_EQ(messageNumbers(), (QList<int>{6707, 7350}));
     waitForHandOver();
     EXPECT_EQ(Program().capture.recordingFlag, 0);
     EXPECT_EQ(capture.log->closed, 1);
@@ -718,7 +718,7 @@ TEST_F(RecorderControlTest, AServerThatDiesWhileFinishingFailsTheRunAndKeepsWhat
     boxes->whileShown = [this] { clock->advance(6000); }; // time goes on while the box is up
     waitForHandOver();
     EXPECT_EQ(host.ended, QList<int>{1});
-    EXPECT_EQ(boxes->numbers, (QList<int>{6702, 7350}));
+    EXPECT_EQ(boxes->numbers, (QList<int>{6707, 7350}));
     const QStringList kept = QDir(keptFolder).entryList({"Bufor*kept*.tmp"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << QDir(temp).entryList().join(", ").toStdString();
     // Every block since it fell behind.
