@@ -213,6 +213,7 @@ bool ConversionLoop::splitIfDue() {
             end(servertext::kOutputWriteFailed);
             return false;
         }
+        publishOutputFile(); // where its sound ends, should no next file come
     }
     const QString finished = m_output.path();
     if (!closeOutput()) {
@@ -256,7 +257,12 @@ QString ConversionLoop::soundMark() const {
     const qint64 size = m_output.fileBytes();
     if (decoded < 0 || size < 0 || !m_encoder.restartsAtSplit())
         return QString();
-    return WrittenSound{m_streamStart, size, m_streamStart + decoded - m_encoder.decoderLead(),
+    // A write a full disk cut leaves the file fewer frames than the encoder
+    // gave; the frames that end a stream are filled up with silence after the
+    // last sample that went in.
+    const qint64 sound = m_output.lastWriteWhole() ? decoded - m_encoder.decoderLead()
+                                                   : m_samplesAtOpen + m_output.samplesWritten();
+    return WrittenSound{m_streamStart, size, m_streamStart + std::min(sound, m_streamFrames),
                         std::max(1, m_options.frameBytes)}
         .text();
 }
@@ -289,6 +295,9 @@ void ConversionLoop::end(int reason) {
     bool ok = true;
     if (m_output.isOpen()) {
         ok = m_output.write(m_encoded, 0, samplesHeld());
+        // Where the finished file's sound ends: the editor keeps the rest.
+        if (!soundMark().isEmpty())
+            publishOutputFile();
         const QString path = m_output.path();
         ok = closeOutput() && ok;
         m_encoder.finishFile(path);

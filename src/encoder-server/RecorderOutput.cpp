@@ -116,9 +116,16 @@ bool RecorderOutput::write(const char* data, qint64 size, qint64 sourceFrames, q
 void RecorderOutput::cutWrite(const char* data, qint64 size, qint64 done, qint64 samplesHeld) {
     m_cutShort = true;
     const qint64 kept = keptOfCutWrite(data, size, done, samplesHeld);
-    // Blocks of one size hold samples alike, so the share of the bytes is
-    // the share of the samples.
-    m_samples += size > 0 ? (samplesHeld - m_samples) * kept / size : 0;
+    qint64 cutOff = 0;
+    if (framed() && WholeFramesLength(QByteArray::fromRawData(data + kept, size - kept), -1, nullptr, &cutOff) >= 0) {
+        // Frames decode to as many samples each, whatever their bytes: the
+        // file lacks the sound of those cut off.
+        m_samples = std::max(m_samples, samplesHeld - cutOff);
+    } else {
+        // Blocks of one size hold samples alike, so the share of the bytes is
+        // the share of the samples.
+        m_samples += size > 0 ? (samplesHeld - m_samples) * kept / size : 0;
+    }
     m_bytes += kept;
     if (m_file.resize(dataStart() + m_bytes))
         m_file.seek(dataStart() + m_bytes);
@@ -135,7 +142,7 @@ void RecorderOutput::takeBackLastWrite(const char* data, qint64 size, qint64 sam
 }
 
 qint64 RecorderOutput::wholeUnits(const char* data, qint64 bytes, qint64 most, qint64* count) const {
-    if (!m_options.wave || m_options.format.wFormatTag == wave::kMpegLayer3) {
+    if (framed()) {
         // Every write starts on a frame; output that is no frames is not cut.
         qint64 frames = 0;
         const qsizetype whole = WholeFramesLength(QByteArray::fromRawData(data, bytes), most, &frames);
@@ -156,12 +163,13 @@ qint64 RecorderOutput::keptOfCutWrite(const char* data, qint64 size, qint64 done
     if (samples <= 0)
         return fitted;
     // The blocks of one write hold samples alike: as many as hold the rest of
-    // the counted blocks' sound, and one more where frames overlap.
+    // the counted blocks' sound. A frame decodes whole on its own: one more
+    // would only hold sound of the block not counted, which the capture
+    // buffer keeps.
     qint64 units = 0;
     wholeUnits(data, size, -1, &units);
     const qint64 missing = std::max<qint64>(0, m_samplesToKeep - m_samples);
-    const bool framed = !m_options.wave || m_options.format.wFormatTag == wave::kMpegLayer3;
-    const qint64 needed = (missing * units + samples - 1) / samples + (framed && missing > 0 ? 1 : 0);
+    const qint64 needed = (missing * units + samples - 1) / samples;
     return std::min(fitted, wholeUnits(data, size, needed));
 }
 
@@ -193,6 +201,8 @@ void RecorderOutput::releaseRoom() {
 }
 
 qint64 RecorderOutput::dataStart() const { return m_options.wave ? m_layout.dataStart : 0; }
+
+bool RecorderOutput::framed() const { return !m_options.wave || m_options.format.wFormatTag == wave::kMpegLayer3; }
 
 qint64 RecorderOutput::seconds() const {
     return m_options.sampleRate > 0 ? m_frames / m_options.sampleRate : 0;

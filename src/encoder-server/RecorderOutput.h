@@ -68,6 +68,9 @@ public:
     qint64 bytesWritten() const { return m_bytes; }
     qint64 fileBytes() const { return m_file.isOpen() ? m_file.size() : -1; } // with headers, as on disk
     qint64 framesWritten() const { return m_frames; }
+    // The sample count (as for write) that the file's data holds now: short
+    // of what went in when a full disk cut a write.
+    qint64 samplesWritten() const { return m_samples; }
     // Whole seconds of PCM in this file so far.
     qint64 seconds() const;
     // Whether `more` bytes still fit below the 4 GiB a RIFF size can hold.
@@ -77,6 +80,7 @@ public:
 
 private:
     qint64 dataStart() const; // the header's length
+    bool framed() const;      // MPEG frames: every codec block decodes to as many samples
     QString systemError() const;
     // The bytes of the first `most` (all when negative) whole codec blocks
     // (MPEG frames) of `data`; `count` gets how many they are.

@@ -152,8 +152,9 @@ TEST_F(RecordServerFaultProgramTest, AFullRecordingDiskKeepsEveryCountedBlockWho
         if (c.kind == Kind::Lame) {
             const QByteArray mp3 = ReadAll(file);
             EXPECT_EQ(WholeFrameBytes(mp3), mp3.size()) << "the last frame is cut";
-            // One frame more than the counted blocks need may stay.
-            expectEachBlockOnce(samples - kMp3Delay, c.blockFrames, c.frameBytes, c.what);
+            // The frame that ends the counted blocks holds the start of the
+            // next one: the kept buffer starts where that frame's sound ends.
+            expectEachBlockOnce(samples - kMp3Delay, c.blockFrames, c.frameBytes, c.what, 0, false);
         } else {
             EXPECT_EQ(FactSamples(file), samples) << c.what;
             expectEachBlockOnce(samples, c.blockFrames, c.frameBytes, c.what);

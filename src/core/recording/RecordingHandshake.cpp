@@ -118,13 +118,21 @@ std::pair<qint64, qint64> BlockAt(qint64 at, qint64 written, qint64 blockSize, c
 }
 
 // Where the sound of this recording's output file ends, as its server marked
-// it while running. Nothing once it has ended: its files are finished then,
-// and the blocks it acknowledged are in them whole.
-std::optional<WrittenSound> RunningServerMark(SettingsStore& store) {
-    if (ReadSession(store, kConvertedSession) != ReadSession(store, kSession) ||
-        ReadCount(store, kLoop, kLoopRunning) == kLoopEnded)
+// it: while it runs, and as it left its last file when it ended (the sound of
+// that file's frames, short of the silence the last one is filled up with,
+// also when a full disk cut the file inside a block it never counted).
+std::optional<WrittenSound> ServerMark(SettingsStore& store) {
+    if (ReadSession(store, kConvertedSession) != ReadSession(store, kSession))
         return std::nullopt;
     return WrittenSound::parse(store.read(kConvertedSound, QString()));
+}
+
+// The mark of a server still running: what it has yet to write may still
+// need the blocks before it.
+std::optional<WrittenSound> RunningServerMark(SettingsStore& store) {
+    if (ReadCount(store, kLoop, kLoopRunning) == kLoopEnded)
+        return std::nullopt;
+    return ServerMark(store);
 }
 
 } // namespace
@@ -151,7 +159,7 @@ std::optional<BufferExtents> UnencodedExtents(SettingsStore& store) {
     // Where the server marked its file's sound, the encoder's held-back end
     // of the blocks it acknowledged is not in the file: the file's frames
     // tell where its sound ends, to the sample frame.
-    if (const std::optional<WrittenSound> mark = RunningServerMark(store)) {
+    if (const std::optional<WrittenSound> mark = ServerMark(store)) {
         const qint64 inFile = CapturedBytesInFile(*mark, store.read(kConvertedFile, QString()));
         if (inFile >= 0) {
             std::tie(first, skip) = BlockAt(inFile, written, blockSize, state.parts);

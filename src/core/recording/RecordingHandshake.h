@@ -112,8 +112,9 @@ using BufferExtents = QList<std::pair<qint64, qint64>>;
 
 // The sound of the last recording that is in none of its server's files,
 // where it lies in the buffer file, as the store holds it: from where the
-// output file's sound ends when the server marked that and has not ended,
-// else the blocks it never acknowledged. Nothing when the store cannot tell
+// output file's sound ends when the server marked that (while running, or
+// finishing its last file when it ended), else the blocks it never
+// acknowledged. Nothing when the store cannot tell
 // (it names no block size).
 std::optional<BufferExtents> UnencodedExtents(SettingsStore& store = Settings());
 
