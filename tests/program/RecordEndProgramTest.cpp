@@ -16,10 +16,7 @@ using namespace kelbrin;
 
 namespace {
 
-QString Text(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+QString Text(const QString& path) { return test::ReadText(path); }
 
 class RecordEndProgramTest : public test::RecordProgramFixture {
 protected:

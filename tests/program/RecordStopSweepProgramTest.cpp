@@ -23,10 +23,7 @@ using namespace kelbrin;
 
 namespace {
 
-QString Text(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+QString Text(const QString& path) { return test::ReadText(path); }
 
 QString Quoted(const QString& path) { return "'" + path + "'"; }
 

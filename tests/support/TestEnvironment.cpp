@@ -68,6 +68,11 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString SourceDir() { return QStringLiteral(KELBRIN_SOURCE_DIR); }
 
 bool StartEditorHoldingTheLock(QProcess& editor, const QProcessEnvironment& env, const QString& home) {

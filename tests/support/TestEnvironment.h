@@ -25,6 +25,8 @@ QString MediaFile(const QString& name);
 QString RuntimeDir();
 // Writes `bytes` to `path` (creating its folder); returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
+// The file's text as UTF-8; empty when it cannot be read.
+QString ReadText(const QString& path);
 QString SourceDir();
 // Starts the editor in `home` with `env` and waits until it holds the
 // single-instance lock (home/runtime), so that a second start meets it.
