@@ -55,6 +55,8 @@ struct StopRun {
     QString home, records, signal;
     double offset = 0;
     bool twice = false;
+    // Shell lines run before the editor starts and after it has ended.
+    QString before, after;
     QProcess process;
 
     void start(const QString& kelbrin, const QString& capturon) {
@@ -75,15 +77,15 @@ struct StopRun {
         // would the editor; the handlers are in place once the process
         // catches SIGTERM (bit 15 of SigCgt).
         const QString line =
-            Quoted(capturon) + " /RegServer && { env --default-signal=INT " + Quoted(kelbrin) + " -rec 2 2> " + out +
-            "err & k=$!; " +
+            Quoted(capturon) + " /RegServer && { " + before + "env --default-signal=INT " + Quoted(kelbrin) +
+            " -rec 2 2> " + out + "err & k=$!; " +
             "while s=$(cat /proc/$k/status 2>/dev/null); do "
             "case \"$s\" in *\"State:\"?Z*) break;; esac; "
             "c=$(printf '%s\\n' \"$s\" | awk '/^SigCgt/ {print $2}'); "
             "[ $(( 0x$c & 0x4000 )) -ne 0 ] && break; sleep 0.01; done; " +
             "sleep " + QString::number(offset, 'f', 2) + "; date +%s.%N > " + out + "asked; kill -" + signal + " $k; " +
             (twice ? "sleep 0.3; kill -TERM $k 2>/dev/null; " : "") + "wait $k; echo $? > " + out +
-            "status; date +%s.%N > " + out + "ended; }";
+            "status; date +%s.%N > " + out + "ended; " + after + "}";
         process.start("dbus-run-session", {"--", "sh", "-c", line});
     }
     double seconds(const char* name) const { return Text(home + "/" + name).trimmed().toDouble(); }
@@ -145,6 +147,32 @@ TEST_F(RecordStopSweepProgramTest, AStopRequestAtAnyMomentOfTheFirstSecondsEndsT
             }
         }
     }
+}
+
+// An earlier run's server that does not leave (here: frozen) is waited for,
+// with the event loop running, before the recording starts. A request to end
+// that comes meanwhile lets that wait and the start settle first: the start,
+// which the frozen server never answers, fails, and the run ends without a
+// project instead of going on without its window.
+TEST_F(RecordStopSweepProgramTest, AStopRequestWhileAnEarlierServerIsAwaitedEndsTheRunCleanly) {
+    StopRun run;
+    run.home = test::MakeTempDir("rec-earlier");
+    run.offset = 3;
+    run.signal = "TERM";
+    run.before = Quoted(test::RuntimeDir() + "/capturon") +
+                 " & s=$!; until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                 "org.freedesktop.DBus.NameHasOwner string:org.pelorin.Capturon | grep -q true; do sleep 0.1; done; "
+                 "kill -STOP $s; ";
+    run.after = "kill -9 $s; ";
+    run.start(test::RuntimeDir() + "/kelbrin", test::RuntimeDir() + "/capturon");
+    ASSERT_TRUE(run.process.waitForFinished(150000)) << Text(run.home + "/err").toStdString();
+    const QString err = Text(run.home + "/err");
+    const std::string log = err.toStdString();
+    EXPECT_FALSE(err.contains(QRegularExpression("Sanitizer|runtime error"))) << log;
+    EXPECT_EQ(Text(run.home + "/status").trimmed(), "1") << log;
+    EXPECT_TRUE(err.contains("[7390]")) << log;
+    EXPECT_LE(run.seconds("ended") - run.seconds("asked"), 60.0) << log;
+    EXPECT_TRUE(run.found(run.home, "*.kbe").isEmpty() && run.found(run.records, "*.kbe").isEmpty()) << log;
 }
 
 } // namespace
