@@ -100,7 +100,7 @@ bool StreamServer::INIT(const QString& formatFile, const QString& bufferFile) {
     // says the reason itself.
     const ShownMessage& why = LastShownMessage();
     if (why.count != shownBefore)
-        SaveSetting(handshake::kStartRefusal, QString::number(why.number) + QLatin1Char('\t') + why.text);
+        SaveSetting(handshake::kStartRefusal, StoredMessageText(why.number, why.text));
     Settings().sync();
     return false;
 }

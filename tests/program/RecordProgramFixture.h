@@ -17,17 +17,25 @@
 
 namespace kelbrin::test {
 
+// A home that records MP3 into `home`/records/ through a buffer in
+// `home`/buffer/, saves projects in `home`, answers its boxes and captures a
+// test tone.
+inline QProcessEnvironment RecordingHome(const QString& home) {
+    QProcessEnvironment env = test::ProgramHome(home, {"config/Pelorin", "records", "buffer"});
+    test::WriteFile(home + "/config/Pelorin/Kelbrin.conf",
+                    "[Kelbrin]\nRecDir=" + home.toUtf8() + "/records/\nTempRecDir=" + home.toUtf8() +
+                        "/buffer/\nDestPath=" + home.toUtf8() + "\nEngineType=1\n");
+    env.insert("KELBRIN_AUTO_ANSWER", "yes");
+    env.insert("KELBRIN_CAPTURE_SOURCE", "audiotestsrc is-live=true wave=sine freq=440");
+    return env;
+}
+
 class RecordProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         home = test::MakeTempDir("rec-home");
-        env = test::ProgramHome(home, {"config/Pelorin", "records", "buffer"});
+        env = RecordingHome(home);
         records = home + "/records/";
-        test::WriteFile(home + "/config/Pelorin/Kelbrin.conf",
-                        "[Kelbrin]\nRecDir=" + records.toUtf8() + "\nTempRecDir=" + home.toUtf8() +
-                            "/buffer/\nDestPath=" + home.toUtf8() + "\nEngineType=1\n");
-        env.insert("KELBRIN_AUTO_ANSWER", "yes");
-        env.insert("KELBRIN_CAPTURE_SOURCE", "audiotestsrc is-live=true wave=sine freq=440");
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(home);
     }

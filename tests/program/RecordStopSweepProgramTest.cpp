@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "ProgramHome.h"
+#include "RecordProgramFixture.h"
 
 using namespace kelbrin;
 
@@ -61,12 +61,7 @@ struct StopRun {
 
     void start(const QString& kelbrin, const QString& capturon) {
         records = home + "/records/";
-        QProcessEnvironment env = test::ProgramHome(home, {"config/Pelorin", "records", "buffer"});
-        test::WriteFile(home + "/config/Pelorin/Kelbrin.conf",
-                        "[Kelbrin]\nRecDir=" + records.toUtf8() + "\nTempRecDir=" + home.toUtf8() +
-                            "/buffer/\nDestPath=" + home.toUtf8() + "\nEngineType=1\n");
-        env.insert("KELBRIN_AUTO_ANSWER", "yes");
-        env.insert("KELBRIN_CAPTURE_SOURCE", "audiotestsrc is-live=true wave=sine freq=440");
+        QProcessEnvironment env = test::RecordingHome(home);
         // A sanitizer's report must not pass for the run's own failure status.
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":exitcode=86");
         env.insert("UBSAN_OPTIONS", env.value("UBSAN_OPTIONS") + ":halt_on_error=1:exitcode=87");

@@ -363,11 +363,8 @@ void RecorderControl::sayStartRefused() {
         return;
     }
     Settings().sync();
-    const QString refusal = GetSetting(handshake::kStartRefusal);
-    const qsizetype tab = refusal.indexOf(QLatin1Char('\t'));
-    const int number = tab > 0 ? refusal.left(tab).toInt() : 0;
-    if (number > 0)
-        ShowMessage(refusal.mid(tab + 1), mb::Critical, QString(), number);
+    if (const auto refusal = ParseStoredMessage(GetSetting(handshake::kStartRefusal)))
+        ShowMessage(refusal->text, mb::Critical, QString(), refusal->number);
     else
         ShowText(texts::kServerRefusedStart, mb::Critical);
 }
