@@ -90,6 +90,17 @@ QString DelayTimerArray::Tag(std::int32_t index) const { return m_elements.value
 
 std::int64_t DelayTimerArray::TickDueMs(std::int32_t index) const { return m_elements.value(index).tickDueMs; }
 
+void DelayTimerArray::SetGapFromMs(std::int32_t index, std::int64_t ms) {
+    auto it = m_elements.find(index);
+    if (it != m_elements.end())
+        it->gapFromMs = ms;
+}
+
+std::int64_t DelayTimerArray::GapFromMs(std::int32_t index) const {
+    auto it = m_elements.constFind(index);
+    return it != m_elements.cend() ? it->gapFromMs : -1;
+}
+
 void DelayTimerArray::Timer_Timer(std::int32_t index) {
     auto it = m_elements.find(index);
     if (it != m_elements.end())

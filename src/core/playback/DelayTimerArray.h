@@ -38,6 +38,12 @@ public:
     // The clock time its last tick was due (a busy machine runs it later),
     // or -1 before its first.
     std::int64_t TickDueMs(std::int32_t index) const;
+    // The clock time the gaps it measures are counted from (the end of its
+    // track as heard), or -1 when none is set. Every successor of a branch
+    // waits its own gap from the same end, so the time is kept while the
+    // element stays loaded.
+    void SetGapFromMs(std::int32_t index, std::int64_t ms);
+    std::int64_t GapFromMs(std::int32_t index) const;
 
     // The tick of one element: its tag becomes "0".
     void Timer_Timer(std::int32_t index);
@@ -50,6 +56,7 @@ private:
         int call = 0; // the pending clock call, 0 when none
         std::int64_t dueMs = 0;      // when the pending call is due
         std::int64_t tickDueMs = -1; // when the last tick was due
+        std::int64_t gapFromMs = -1;
     };
     void schedule(std::int32_t index);
     void cancel(Element& e);

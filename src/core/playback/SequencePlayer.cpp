@@ -313,7 +313,9 @@ bool SequencePlayer::loopHead() {
         // the chosen successor's overtake start together.
         if (std::shared_ptr<cPozycjaMP3> t = TrackByNumber(all, m_startTarget)) {
             const float s1 = t->sngOverTaking;
-            std::int32_t k = t->lngOverTakingIndex;
+            // A choice that was reset (by Previous) names no successor to
+            // start: starting it would start that one twice.
+            std::int32_t k = t->lngColNastepnikIndex > 0 ? t->lngOverTakingIndex : 0;
             while (k != 0) {
                 std::shared_ptr<cPozycjaMP3> next =
                     (k >= 1 && k <= tracks().Count()) ? tracks().Item(k) : nullptr;
@@ -479,6 +481,11 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::whilePlaying(cPozycjaMP3&
     // A start is planned ahead when it is started its output's delay early;
     // its graph then keeps it to its moment (see PlaybackGraph::setRunLate).
     const bool ahead = followerDelay(P) > 0;
+    // A previous-track request met while the track waits out a gap after
+    // its end (its gaps have begun to be counted), whether the gap's tick
+    // has come yet or not.
+    if (P.blnPrev && Timer.GapFromMs(n) >= 0)
+        return previousDuringGap(P, i);
     // 2.1 Loop back.
     if (at.cur + lead + at.ahead >= at.stop && !P.blnPrev && loops && P.lngLoopCount > 0) {
         if (ahead)
@@ -499,12 +506,16 @@ std::optional<SequencePlayer::PassEnd> SequencePlayer::whilePlaying(cPozycjaMP3&
             const std::int64_t due = Timer.TickDueMs(n);
             m_startLate = due < 0 ? 0.0 : std::max<std::int64_t>(0, m_clock.milliseconds() - due) / 1000.0;
         }
+        if (byTimer && Timer.TickDueMs(n) >= 0) {
+            // A pause held this gap back; the later gaps of the same end
+            // are held back as much, so each keeps its distance to this one.
+            const std::int64_t from = Timer.TickDueMs(n) -
+                                      RoundHalfEven((P.sngOverTaking - followerDelay(P)) * 1000.0);
+            Timer.SetGapFromMs(n, std::max(Timer.GapFromMs(n), from));
+        }
         if (byPosition || byTimer)
             return startSuccessor(P);
     }
-    // 2.3 A previous-track request that meets a running gap delay.
-    if (P.blnPrev && Timer.Enabled(n) && Val(Timer.Tag(n)) != 0)
-        return previousDuringGap(P);
     return std::nullopt;
 }
 
@@ -525,8 +536,10 @@ SequencePlayer::PassEnd SequencePlayer::loopBack(cPozycjaMP3& P, std::int32_t i)
 
 SequencePlayer::PassEnd SequencePlayer::startSuccessor(cPozycjaMP3& P) {
     const std::int32_t n = P.lngNrPozycji;
-    if (P.lngColNastepnikIndex == 1)
-        lngRefTime = m_clock.milliseconds();
+    // This is the successor's own moment, whichever of the branch it is:
+    // it starts from the begin of its range, not as far into it as the
+    // time since a sibling started.
+    lngRefTime = m_clock.milliseconds();
     Timer.SetEnabled(n, false);
     if (P.blnPrev) {
         blnStartPhase = true;
@@ -539,14 +552,14 @@ SequencePlayer::PassEnd SequencePlayer::startSuccessor(cPozycjaMP3& P) {
     return PassEnd::Jump;
 }
 
-SequencePlayer::PassEnd SequencePlayer::previousDuringGap(cPozycjaMP3& P) {
-    Timer.SetTag(P.lngNrPozycji, QStringLiteral("0"));
+SequencePlayer::PassEnd SequencePlayer::previousDuringGap(cPozycjaMP3& P, std::int32_t i) {
+    // In a gap the track before it is the last one heard and the one
+    // Previous goes back to: it leaves the run and plays again, and the
+    // successors still waiting for their gaps do not start.
     P.blnPrev = false;
-    blnStartPhase = false;
-    if (const std::int32_t m = ItemTracka(tracks(), P.lngTrack)) {
-        tracks().Item(m)->lngColNastepnikIndex = 0;
-        NextSuccessor(tracks(), m);
-    }
+    finishEntry(P, i);
+    blnStartPhase = true;
+    m_startTarget = P.lngNrPozycji;
     return PassEnd::Jump;
 }
 
@@ -568,11 +581,17 @@ void SequencePlayer::startGapDelay(cPozycjaMP3& P) {
         // The gap runs from the end as heard: a sound server tells of the
         // end a little after it, so the time since the end the positions
         // foretold is taken off, and the successor is started its output's
-        // delay early, so that the gap heard is the gap asked for.
+        // delay early, so that the gap heard is the gap asked for. A later
+        // successor of the branch counts its gap from that same end, not
+        // from the moment the one before it started.
         const std::int64_t now = m_clock.milliseconds();
-        const std::int64_t late = std::clamp<std::int64_t>(now - m_endDueMs.value(n, now), 0, kEndNewsMaxMs);
+        std::int64_t from = Timer.GapFromMs(n);
+        if (from < 0) {
+            from = now - std::clamp<std::int64_t>(now - m_endDueMs.value(n, now), 0, kEndNewsMaxMs);
+            Timer.SetGapFromMs(n, from);
+        }
         Timer.SetInterval(n, std::max<std::int64_t>(
-                                 1, RoundHalfEven((P.sngOverTaking - followerDelay(P)) * 1000.0) - late));
+                                 1, RoundHalfEven((P.sngOverTaking - followerDelay(P)) * 1000.0) - (now - from)));
         Timer.SetTag(n, QString::number(n));
         Timer.SetEnabled(n, true);
     }

@@ -140,7 +140,7 @@ private:
     std::optional<PassEnd> whilePlaying(cPozycjaMP3& track, std::int32_t i, const EntryTimes& at, double lead);
     PassEnd loopBack(cPozycjaMP3& track, std::int32_t i);
     PassEnd startSuccessor(cPozycjaMP3& track);
-    PassEnd previousDuringGap(cPozycjaMP3& track);
+    PassEnd previousDuringGap(cPozycjaMP3& track, std::int32_t i);
     // Step 3, at the end of the range: a track with a gap starts its delay
     // timer; any other leaves the run list.
     void startGapDelay(cPozycjaMP3& track);
