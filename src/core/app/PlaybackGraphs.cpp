@@ -26,6 +26,10 @@ std::shared_ptr<PlaybackGraph> BuildPlaybackGraph(const AudioOutputs& outputs, c
         output = kDefaultOutputName;
     else if (device.trimmed().isEmpty())
         return NoGraph();
+    else if (!Media().hasOutput(device))
+        // An output that is gone silences its track only: the graph plays
+        // into nothing in real time, so a chain keeps its timing and runs on.
+        output = kNullOutputName;
     auto graph = lengthSeconds > 0 ? Media().createGraphOfLength(file, output, lengthSeconds)
                                    : Media().createGraph(file, output);
     if (!graph)

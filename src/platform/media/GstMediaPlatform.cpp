@@ -27,6 +27,16 @@ QStringList GstMediaPlatform::outputDeviceNames() {
     return GstOutputList().names();
 }
 
+bool GstMediaPlatform::hasOutput(const QString& device) {
+    if (device.trimmed().isEmpty() || device == kDefaultOutputName || device == kNullOutputName)
+        return true;
+    // Without GStreamer no output opens: the graph fails as it would anyway.
+    if (!EnsureGstreamer())
+        return true;
+    // The names CreateSink looks for, in the list it looks in.
+    return !OutputsThisTurn()->candidates(device).empty();
+}
+
 GstElement* GstMediaPlatform::CreateSink(const QString& device, std::shared_ptr<void>* connection) {
     if (!EnsureGstreamer())
         return nullptr;

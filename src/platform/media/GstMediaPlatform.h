@@ -17,6 +17,7 @@ namespace kelbrin {
 class GstMediaPlatform final : public MediaPlatform {
 public:
     QStringList outputDeviceNames() override;
+    bool hasOutput(const QString& device) override;
     std::shared_ptr<PlaybackGraph> createGraph(const QString& file, const QString& device) override;
     std::shared_ptr<PlaybackGraph> createGraphOfLength(const QString& file, const QString& device,
                                                       double lengthSeconds) override;

@@ -734,6 +734,9 @@ double GstPlaybackGraph::startDelay() const {
     // server's output places it at its moment (see reopenOutput()).
     if (m_placesStarts)
         return kStartLead;
+    // A sink that is no audio device (the silent output) plays at once.
+    if (!GST_IS_AUDIO_BASE_SINK(m_sink))
+        return 0;
     return learnedDelay().value_or(kUnlearnedDelay);
 }
 

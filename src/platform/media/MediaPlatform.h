@@ -28,6 +28,16 @@ public:
     // machine has none.
     virtual QStringList outputDeviceNames() = 0;
 
+    // Whether createGraph() would look for `device` at all: the default or
+    // the null output, or an output present now. A name that no output bears
+    // any more (a card unplugged since a track was given it) is not; an
+    // output that is there may still fail to open.
+    virtual bool hasOutput(const QString& device) {
+        if (device.trimmed().isEmpty() || device == kDefaultOutputName || device == kNullOutputName)
+            return true;
+        return outputDeviceNames().contains(device);
+    }
+
     // A stopped graph playing `file` on the named output, ready to run; or
     // nullptr when it cannot be built: a missing or unplayable file, no
     // decoder, an unknown or unusable device, any element failing to link or

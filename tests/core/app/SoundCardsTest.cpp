@@ -146,16 +146,25 @@ TEST_F(SoundCardList, AGraphThatCannotBeBuiltIsText3162AndNoGraph) {
     media->unplayable = {"/m/broken.mp3"};
     EXPECT_EQ(BuildPlaybackGraph(Program().outputs, "/m/a.mp3", "  ", false), nullptr);
     EXPECT_TRUE(media->built.isEmpty() && media->failed.isEmpty()) << "a blank name asks nothing";
-    EXPECT_EQ(BuildPlaybackGraph(Program().outputs, "/m/a.mp3", "Unplugged Card", false), nullptr);
     EXPECT_EQ(BuildPlaybackGraph(Program().outputs, "/m/broken.mp3", "null", false), nullptr);
     Program().outputs.UseDefaultRenderer = true;
     EXPECT_EQ(BuildPlaybackGraph(Program().outputs, "/m/broken.mp3", "", false), nullptr);
-    EXPECT_EQ(shownTexts(), (QList<int>{3162, 3162, 3162, 3162}));
+    EXPECT_EQ(shownTexts(), (QList<int>{3162, 3162, 3162}));
     for (const auto& m : messages->shown) {
         EXPECT_EQ(m.style, 64);
         EXPECT_TRUE(m.title.isEmpty());
     }
     EXPECT_TRUE(media->built.isEmpty());
+}
+
+// A card unplugged since a track was given it silences that track only: its
+// graph plays in real time into nothing, without a word.
+TEST_F(SoundCardList, AnOutputThatIsGoneGivesASilentGraph) {
+    Program().outputs.UseDefaultRenderer = false;
+    media->devices = {"USB Headset"};
+    ASSERT_NE(BuildPlaybackGraph(Program().outputs, "/m/a.mp3", "Unplugged Card", false), nullptr);
+    EXPECT_EQ(media->built.last().device, kNullOutputName);
+    EXPECT_TRUE(messages->shown.isEmpty());
 }
 
 } // namespace

@@ -534,13 +534,14 @@ TEST_F(TrackPanelEditTest, TappingTheTempoAndMatchingAnotherTrack) {
     EXPECT_EQ(frame().cmdBPM->toolTip(), GetText(3196));
 }
 
-// A preview that cannot be built on the track's output (a sound card that is
-// gone) says so and leaves the program ready: File > Add source asks for a
-// source at once afterwards.
+// A preview that cannot be built (a source that no longer decodes) says so
+// and leaves the program ready: File > Add source asks for a source at once
+// afterwards.
 TEST_F(TrackPanelEditTest, AFailedPreviewSaysSoAndLeavesAddingASourceWorking) {
     Program().outputs.UseDefaultRenderer = false;
     Program().outputs.SoundCards = {QStringLiteral("Gone card")};
     track->strDevice = QStringLiteral("Gone card");
+    media->unplayable << track->strFileNameSource;
     window->Editor().openProperties(track);
     ASSERT_EQ(frame().cboDevice->currentText(), QStringLiteral("Gone card"));
     frame().cmdPlay2->click();
@@ -562,6 +563,18 @@ TEST_F(TrackPanelEditTest, AFailedPreviewSaysSoAndLeavesAddingASourceWorking) {
     EXPECT_TRUE(messages->shown.isEmpty());
     ASSERT_TRUE(frmPozycje::Instance());
     delete frmPozycje::Instance();
+}
+
+// On a sound card that is gone the preview plays silently, without a box.
+TEST_F(TrackPanelEditTest, APreviewOnAGoneCardIsSilent) {
+    Program().outputs.UseDefaultRenderer = false;
+    Program().outputs.SoundCards = {QStringLiteral("Gone card")};
+    track->strDevice = QStringLiteral("Gone card");
+    window->Editor().openProperties(track);
+    frame().cmdPlay2->click();
+    ASSERT_TRUE(window->Panel().preview().MediaControl);
+    EXPECT_EQ(media->built.last().device, kNullOutputName);
+    EXPECT_TRUE(messages->shown.isEmpty());
 }
 
 // Fault mended: after "apply to every track" the device box kept the old

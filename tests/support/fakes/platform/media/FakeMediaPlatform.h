@@ -22,10 +22,13 @@ public:
         return devices;
     }
 
+    bool hasOutput(const QString& device) override {
+        return device.trimmed().isEmpty() || device == kDefaultOutputName || device == kNullOutputName ||
+               devices.contains(device);
+    }
+
     std::shared_ptr<PlaybackGraph> createGraph(const QString& file, const QString& device) override {
-        const bool knownDevice = device.isEmpty() || device == kDefaultOutputName ||
-                                 device == kNullOutputName || devices.contains(device);
-        if (!knownDevice || unplayable.contains(file)) {
+        if (!hasOutput(device) || unplayable.contains(file)) {
             failed.append({file, device, {}});
             return nullptr;
         }
