@@ -32,40 +32,46 @@ bool PrivateSoundServer::startPipeWire() {
     if (!pulse || !awaitSocket(*pulse, socket, QStringLiteral("pipewire-pulse")))
         return false;
 
-    QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
-    const auto ask = [&](QStringList arguments, bool* ok = nullptr) {
-        QProcess run;
-        run.setProcessEnvironment(env);
-        run.start(pactl, arguments);
-        const bool done = run.waitForFinished(kStartMs) && run.exitStatus() == QProcess::NormalExit;
-        if (ok)
-            *ok = done && run.exitCode() == 0;
-        return QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError()).trimmed();
-    };
-    bool ok = false;
-    const QString loaded = ask(QStringList{QStringLiteral("load-module"), QStringLiteral("module-null-sink")} +
-                                   nullSinkArguments(),
-                               &ok);
-    if (!ok) {
-        m_why = QStringLiteral("pipewire-pulse made no null sink: ") + loaded;
+    if (!makePipeWireNullSink(*manager))
         return false;
+    reachFromHere(socket);
+    const QRegularExpression version(QStringLiteral("PipeWire [0-9.]+"));
+    const QRegularExpressionMatch found = version.match(askServer(socket, {QStringLiteral("info")}));
+    m_serverName = found.hasMatch() ? found.captured(0) : QStringLiteral("PipeWire");
+    return true;
+}
+
+bool PrivateSoundServer::makePipeWireNullSink(QProcess& manager) {
+    const QString socket = path("run/pulse/native");
+    const auto listed = [&] {
+        return askServer(socket, {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
+            .contains(QLatin1Char('\t') + sinkName() + QLatin1Char('\t'));
+    };
+    // The service's modules go with it: a restarted one makes the sink anew.
+    if (!listed()) {
+        bool ok = false;
+        const QString loaded =
+            askServer(socket, QStringList{QStringLiteral("load-module"), QStringLiteral("module-null-sink")} +
+                                  nullSinkArguments(),
+                      &ok);
+        if (!ok) {
+            m_why = QStringLiteral("pipewire-pulse made no null sink: ") + loaded;
+            return false;
+        }
     }
     // The default sink is kept by the session manager, which may still be
     // starting: asked again until the server reports it.
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (manager->state() == QProcess::NotRunning) {
+        if (manager.state() == QProcess::NotRunning) {
             m_why = QStringLiteral("wireplumber stopped at its start");
             return false;
         }
-        const bool listed = ask({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
-                                .contains(QLatin1Char('\t') + sinkName() + QLatin1Char('\t'));
-        if (listed) {
-            ask({QStringLiteral("set-default-sink"), sinkName()});
-            if (ask({QStringLiteral("get-default-sink")}) == sinkName())
-                break;
+        if (listed()) {
+            askServer(socket, {QStringLiteral("set-default-sink"), sinkName()});
+            if (askServer(socket, {QStringLiteral("get-default-sink")}) == sinkName())
+                return true;
         }
         if (waited.elapsed() > kStartMs) {
             m_why = QStringLiteral("the null sink did not become the default sink");
@@ -73,11 +79,37 @@ bool PrivateSoundServer::startPipeWire() {
         }
         QThread::msleep(20);
     }
-    reachFromHere(socket);
-    const QRegularExpression version(QStringLiteral("PipeWire [0-9.]+"));
-    const QRegularExpressionMatch found = version.match(ask({QStringLiteral("info")}));
-    m_serverName = found.hasMatch() ? found.captured(0) : QStringLiteral("PipeWire");
-    return true;
+}
+
+bool PrivateSoundServer::restart(bool whole) {
+    if (m_kind != SoundServerKind::PipeWire || m_servers.size() < 3) {
+        QProcess* server = serverNamed(QStringLiteral("pulseaudio"));
+        if (!server) {
+            m_why = QStringLiteral("no private PulseAudio to restart");
+            return false;
+        }
+        const QString socket = path("run/native");
+        return respawn(*server) && awaitSocket(*server, socket, QStringLiteral("pulseaudio")) &&
+               awaitNullSink(socket);
+    }
+    QProcess* pipewire = serverNamed(QStringLiteral("pipewire"));
+    QProcess* manager = serverNamed(QStringLiteral("wireplumber"));
+    QProcess* pulse = serverNamed(QStringLiteral("pipewire-pulse"));
+    if (whole) {
+        // The services before the server they serve, then back in order.
+        for (QProcess* p : {pulse, manager, pipewire})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(5000))
+                    p->kill();
+                p->waitForFinished(3000);
+            }
+        if (!respawn(*pipewire) || !awaitSocket(*pipewire, path("run/pipewire-0"), QStringLiteral("pipewire")) ||
+            !respawn(*manager))
+            return false;
+    }
+    return respawn(*pulse) && awaitSocket(*pulse, path("run/pulse/native"), QStringLiteral("pipewire-pulse")) &&
+           makePipeWireNullSink(*manager);
 }
 
 } // namespace kelbrin::test

@@ -175,6 +175,58 @@ bool PrivateSoundServer::awaitSocket(QProcess& server, const QString& socket, co
     }
 }
 
+QString PrivateSoundServer::askServer(const QString& socket, const QStringList& arguments, bool* ok) const {
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral("pactl"), arguments);
+    const bool done = run.waitForFinished(kStartMs) && run.exitStatus() == QProcess::NormalExit;
+    if (ok)
+        *ok = done && run.exitCode() == 0;
+    return QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError()).trimmed();
+}
+
+bool PrivateSoundServer::awaitNullSink(const QString& socket) {
+    // A server accepts on its socket before it has loaded every module.
+    QElapsedTimer waited;
+    waited.start();
+    while (!askServer(socket, {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
+                .contains(QLatin1Char('\t') + sinkName() + QLatin1Char('\t'))) {
+        if (waited.elapsed() > kStartMs) {
+            m_why = QStringLiteral("the restarted server lists no null sink");
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QProcess* PrivateSoundServer::serverNamed(const QString& program) const {
+    for (const auto& process : m_servers)
+        if (QFileInfo(process->program()).fileName() == program)
+            return process.get();
+    return nullptr;
+}
+
+void PrivateSoundServer::stopPulseService() {
+    for (const char* program : {"pulseaudio", "pipewire-pulse"})
+        if (QProcess* server = serverNamed(QLatin1String(program)))
+            Stop(*server);
+}
+
+bool PrivateSoundServer::respawn(QProcess& process) {
+    Stop(process);
+    // Its log goes on where the first start left it.
+    process.setStandardOutputFile(process.objectName(), QIODevice::Append);
+    process.start(process.program(), process.arguments());
+    if (!process.waitForStarted(kStartMs)) {
+        m_why = process.program() + QStringLiteral(" did not start again: ") + process.errorString();
+        return false;
+    }
+    return true;
+}
+
 void PrivateSoundServer::reachFromHere(const QString& pulseSocket) {
     // The clients of this process: this server and nothing else, never one
     // they would start themselves. PipeWire's clients (the pipewire elements

@@ -40,12 +40,32 @@ public:
     static QString sinkDescription() { return QStringLiteral("Kelbrin Test Output"); }
     // "pulseaudio 16.1" or "PipeWire 0.3.65", say: what answered.
     QString serverName() const { return m_serverName; }
+    // Restarts the server as a desktop does at an update, a login or a
+    // device change: PulseAudio, or PipeWire's PulseAudio service alone
+    // (`whole`: PipeWire, its session manager and the service). Returns once
+    // it accepts at the same socket again with its null sink the default;
+    // false (and whyNot()) if it does not come back.
+    bool restart(bool whole = false);
+    // Stops the server that the PulseAudio protocol reaches (PulseAudio, or
+    // PipeWire's service) for good, as a user or a crash may.
+    void stopPulseService();
 
 private:
     bool start();
     bool startBus();
     bool startPulseAudio();
     bool startPipeWire();
+    // Makes the null sink through PipeWire's PulseAudio service (unless it
+    // is there) and waits until it is the default sink.
+    bool makePipeWireNullSink(QProcess& manager);
+    // Waits until the server at `socket` lists the null sink.
+    bool awaitNullSink(const QString& socket);
+    // `pactl` with `arguments` on the server at `socket`: what it printed,
+    // and in *ok whether it succeeded.
+    QString askServer(const QString& socket, const QStringList& arguments, bool* ok = nullptr) const;
+    // Stops `process` and starts it again as it was started.
+    bool respawn(QProcess& process);
+    QProcess* serverNamed(const QString& program) const;
     // The pulse protocol's null sink arguments, one a word.
     static QStringList nullSinkArguments();
     // Starts `program` with the private environment, its output in `log`

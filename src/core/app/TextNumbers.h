@@ -46,6 +46,7 @@ constexpr int kReadFailed = 3363;           // |1 the file: saving stopped
 constexpr int kWriteFailed = 3364;          // |1 the file: saving stopped
 constexpr int kSideFileFailed = 3365;       // |1 the file
 constexpr int kUnheldTagText = 3370;        // |1 the tag field, |2 the characters its code page cannot hold
+constexpr int kServerGoneText = 3374;       // the sound server went away during playing
 
 constexpr int kNothingRead = 6000;          // |1 the source file, |2 the track
 constexpr int kChangedForTurbo = 6001;      // |1 the source file

@@ -115,8 +115,9 @@ bool SequencePlayer::startRun() {
     cPozycjeMP3& all = tracks();
     for (std::int32_t p = 1; p <= all.Count(); ++p) {
         std::shared_ptr<cPozycjaMP3> t = all.Item(p);
-        // A graph kept from an earlier run plays on, unless its file changed.
-        if (t->HasGraph() && !t->MediaControl->sourceChanged())
+        // A graph kept from an earlier run plays on, unless its file changed
+        // or its sound server went away under it.
+        if (t->HasGraph() && !t->MediaControl->sourceChanged() && !t->MediaControl->serverGone())
             continue;
         t->ReleaseGraph();
         std::shared_ptr<PlaybackGraph> graph;
@@ -240,10 +241,15 @@ void SequencePlayer::runPasses() {
         }
         if (end == PassEnd::Failed) {
             // As with a graph that cannot be built: the run ends, and says
-            // why, once it has let go of everything.
+            // why, once it has let go of everything. A sound server that went
+            // away and is not back is named: the tracks themselves are fine.
+            int why = kNoGraphText;
+            for (const auto& weak : m_runTracks)
+                if (const auto t = weak.lock(); t && t->MediaControl && t->MediaControl->serverGone())
+                    why = texts::kServerGoneText;
             stopTracks();
             exitPath();
-            ShowMessage(GetText(kNoGraphText), mb::Information, QString(), kNoGraphText);
+            ShowMessage(GetText(why), mb::Information, QString(), why);
             return;
         }
         // End of the pass.

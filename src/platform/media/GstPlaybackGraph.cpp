@@ -3,6 +3,7 @@
 #include "GstMediaDuration.h"
 #include "GstPlannedStart.h"
 #include "GstSetup.h"
+#include "GstSinkOpening.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -450,6 +451,7 @@ void GstPlaybackGraph::readBus() {
     if (!m_bus)
         return;
     bool prerolledNow = false;
+    bool outputLost = false;
     while (GstMessage* message = gst_bus_pop(m_bus)) {
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_EOS:
@@ -458,6 +460,14 @@ void GstPlaybackGraph::readBus() {
             m_seekPending = false;
             break;
         case GST_MESSAGE_ERROR:
+            // A sound server's sink that fails while it sounds has lost its
+            // server, which a desktop restarts at updates, logins and device
+            // changes: it is opened again, once.
+            if (GST_MESSAGE_SRC(message) == GST_OBJECT(m_sink) && m_placesStarts && m_prerolled &&
+                !m_outputClosed && m_state == GraphState::Running && !m_ended && !m_failed && !m_recovered) {
+                outputLost = true;
+                break;
+            }
             m_failed = true;
             m_ended = true;
             m_seekPending = false;
@@ -481,8 +491,41 @@ void GstPlaybackGraph::readBus() {
         }
         gst_message_unref(message);
     }
+    if (outputLost)
+        recoverOutput();
     if (prerolledNow)
         settle();
+}
+
+void GstPlaybackGraph::recoverOutput() {
+    m_recovered = true;
+    // Where it would be now had the stream gone on: by its heard start, or
+    // by the last position read.
+    const double now = static_cast<double>(g_get_monotonic_time()) / 1e6;
+    double from = m_lastPosition;
+    if (m_heardFromAt)
+        from = m_runFrom + (now - m_heardFromAt) * m_rate;
+    else if (m_positionReadUs != kNeverRead)
+        from = m_lastPosition + (now - static_cast<double>(m_positionReadUs) / 1e6) * m_rate;
+    reopenOutput(std::min(from, m_stop));
+}
+
+bool GstPlaybackGraph::openSink() {
+    if (gst_element_set_state(m_sink, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE || !m_placesStarts)
+        return true; // another output's failure tells on the bus, as it did
+    const bool opens = OpenOnFreshConnection(m_sink) &&
+                       gst_element_set_state(m_sink, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
+    // The failed attempt's error is no failure of the graph's.
+    QList<GstMessage*> others;
+    while (GstMessage* message = gst_bus_pop_filtered(m_bus, GST_MESSAGE_ERROR)) {
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(m_sink))
+            gst_message_unref(message);
+        else
+            others.append(message);
+    }
+    for (GstMessage* message : std::as_const(others))
+        gst_bus_post(m_bus, message);
+    return opens;
 }
 
 void GstPlaybackGraph::settle() {
@@ -537,6 +580,7 @@ void GstPlaybackGraph::applyPipelineState() {
 
 void GstPlaybackGraph::run() {
     drainBus();
+    m_recovered = false;
     // A graph that played out to its end has let its output's stream drain;
     // started again (a loop, a second run), it opens it afresh as a held one
     // does: PipeWire's PulseAudio service stays silent on a drained stream
@@ -588,7 +632,14 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
     // Through null: a stream reopened from ready on PipeWire's service at
     // times stayed silent on a loaded machine; one opened afresh did not.
     gst_element_set_state(m_sink, GST_STATE_NULL);
-    gst_element_set_state(m_sink, GST_STATE_PAUSED);
+    if (!openSink()) {
+        // Its sound server is not there: the graph fails, its output shut.
+        m_serverGone = m_failed = m_ended = true;
+        m_firstSampleAt = GST_CLOCK_TIME_NONE;
+        closeOutput();
+        return;
+    }
+    m_serverGone = false;
     seekFrom(from); // running: it seeks and sets the pipeline playing
     if (!m_seekPending && !m_ended && !m_reopenRetried) {
         // Run at once after it was built, the decoder may not have joined

@@ -87,6 +87,7 @@ public:
     double positionLag() const override;
     void setRunLate(double seconds) override { m_runLate = seconds; }
     bool sourceChanged() const override;
+    bool serverGone() const override { return m_serverGone; }
     // The factory names of every element in the pipeline, decodebin's
     // children included (to see which decoder and sink play).
     QStringList elementFactories() const;
@@ -117,6 +118,13 @@ private:
     void reopenOutput(double from, std::optional<double> late = std::nullopt);
     // Shuts the output: the sink holds no stream until reopenOutput().
     void closeOutput();
+    // Opens the shut sink to paused, on a connection made afresh where its
+    // sound server went away and came back; false when it does not open.
+    bool openSink();
+    // The sound server went away under the sounding output: opened again,
+    // it goes on from where it would be now, so what follows keeps its
+    // moment.
+    void recoverOutput();
     void applyPipelineState();
     // A graph built with its output shut prerolls now if few others do, else
     // when its turn comes (see the .cpp); run earlier, it prerolls as it opens.
@@ -150,6 +158,8 @@ private:
     mutable bool m_failed = false;
     bool m_outputClosed = false;       // the sink is held shut (see closeOutput())
     bool m_reopenRetried = false;      // an opening whose seek failed waits for the preroll once
+    bool m_serverGone = false;         // failed: its output's server was not there to open on
+    bool m_recovered = false;          // its output was opened again once since run() (see recoverOutput())
     mutable bool m_drained = false;    // played out to its end since its output last opened
     mutable bool m_seekPending = false; // a seek while running has not settled yet
     mutable double m_lastPosition = 0;

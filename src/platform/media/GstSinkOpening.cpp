@@ -97,17 +97,8 @@ GstElement* OpenableSink(GstElement* sink, std::shared_ptr<void>* connection) {
     gst_object_ref_sink(sink);
     const bool shares = OnApplicationThread() && SharesServerConnections(sink);
     bool opens = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
-    if (!opens && shares) {
-        if (std::shared_ptr<Connection> held = HeldConnection(ServerOf(sink))) {
-            // The held connection may be the one that failed (the server
-            // went away and came back): opened afresh, the output may open.
-            gst_element_set_state(sink, GST_STATE_NULL);
-            gst_element_set_state(held->holder, GST_STATE_NULL);
-            opens = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
-            if (opens)
-                gst_element_set_state(held->holder, GST_STATE_READY);
-        }
-    }
+    if (!opens && shares)
+        opens = OpenOnFreshConnection(sink);
     if (opens && shares && connection)
         *connection = ShareConnection(sink);
     gst_element_set_state(sink, GST_STATE_NULL);
@@ -116,6 +107,21 @@ GstElement* OpenableSink(GstElement* sink, std::shared_ptr<void>* connection) {
         return nullptr;
     }
     return sink;
+}
+
+bool OpenOnFreshConnection(GstElement* sink) {
+    gst_element_set_state(sink, GST_STATE_NULL);
+    // The held connection may be the one that failed: let go, the server's
+    // sinks connect anew, and the first one to open holds the new one.
+    std::shared_ptr<Connection> held;
+    if (OnApplicationThread() && SharesServerConnections(sink))
+        held = HeldConnection(ServerOf(sink));
+    if (held)
+        gst_element_set_state(held->holder, GST_STATE_NULL);
+    const bool opens = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    if (opens && held)
+        gst_element_set_state(held->holder, GST_STATE_READY);
+    return opens;
 }
 
 std::shared_ptr<const GstOutputList> OutputsThisTurn() {

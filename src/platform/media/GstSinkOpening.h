@@ -25,6 +25,14 @@ class GstOutputList;
 // the sink's graph.
 GstElement* OpenableSink(GstElement* sink, std::shared_ptr<void>* connection = nullptr);
 
+// Opens `sink`, a sound server's sink that did not open, to ready on a
+// connection to its server made afresh. The connection the server's sinks
+// share outlives the server: one that went away and came back (a desktop
+// restarts it at updates, logins and device changes) no sink opens on, the
+// graphs kept between runs among them. False when it does not open either
+// way: the server is not there.
+bool OpenOnFreshConnection(GstElement* sink);
+
 // The outputs present as of this turn of the event loop.
 std::shared_ptr<const GstOutputList> OutputsThisTurn();
 

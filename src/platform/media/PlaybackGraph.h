@@ -88,6 +88,11 @@ public:
     // True once the file on disk is no longer the one the graph was built
     // on (rewritten, replaced): a graph kept between runs is then built anew.
     virtual bool sourceChanged() const { return false; }
+
+    // True once the graph failed because its output's sound server went
+    // away and was not back when the graph opened its output again (a graph
+    // whose server restarts under it goes on, on a connection of its own).
+    virtual bool serverGone() const { return false; }
 };
 
 // The linear gain of a volume in 1/100 dB: 10^(v/2000), and exactly 0 at

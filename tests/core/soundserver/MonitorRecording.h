@@ -29,7 +29,9 @@ public:
     // A break in a tone shorter than this is a dropout, not the track's end.
     static constexpr double kDropout = 0.15;
 
-    bool start(const QString& monitor) {
+    // Returns once the monitor records. `runEvents`: the event loop turns
+    // meanwhile.
+    bool start(const QString& monitor, bool runEvents = true) {
         GError* error = nullptr;
         if (!gst_init_check(nullptr, nullptr, &error)) {
             m_why = QString::fromUtf8(error->message);
@@ -60,16 +62,28 @@ public:
                 if (m_heard > kRate / 10)
                     return true;
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (runEvents)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            else
+                g_usleep(5000); // the recording's own thread fills it
         }
         m_why = QStringLiteral("the monitor gave no sound");
         return false;
     }
-    ~MonitorRecording() {
-        if (m_pipeline) {
-            gst_element_set_state(m_pipeline, GST_STATE_NULL);
-            gst_object_unref(m_pipeline);
+    ~MonitorRecording() { stop(); }
+    // Records afresh from a restarted server: what was recorded goes, as a
+    // recording broken by the server's absence cannot be placed in time.
+    // Returns once the server records, and so plays: the event loop, and
+    // with it the player, waits meanwhile, as it would for a server slow to
+    // come back.
+    bool restart(const QString& monitor) {
+        stop();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_blocks.clear();
+            m_heard = 0;
         }
+        return start(monitor, false);
     }
     QString whyNot() const { return m_why; }
     // The steady moment up to which the monitor has recorded.
@@ -181,6 +195,14 @@ private:
         block.end = me->m_heard;
         me->m_blocks.push_back(std::move(block));
         return GST_PAD_PROBE_OK;
+    }
+
+    void stop() {
+        if (m_pipeline) {
+            gst_element_set_state(m_pipeline, GST_STATE_NULL);
+            gst_object_unref(m_pipeline);
+            m_pipeline = nullptr;
+        }
     }
 
     GstElement* m_pipeline = nullptr;
