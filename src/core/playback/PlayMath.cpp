@@ -58,6 +58,39 @@ std::optional<std::int32_t> FadeInVolume(const cPozycjaMP3& t, double cur, doubl
     return ClampVolume(t.lngVolume + (t.lngVolumeStart - t.lngVolume) * r);
 }
 
+VolumeCurve TrackVolumeCurve(const cPozycjaMP3& t, double stop, double lead, double fadeInEnd,
+                             std::int32_t currentVolume) {
+    const double body = t.lngVolume;
+    VolumeCurve curve;
+    auto& points = curve.points;
+    // The fade-in: the start volume until its ramp, which reaches the body
+    // volume `lead` before its end (see FadeInVolume).
+    if (HasFadeIn(t) && currentVolume != ClampVolume(t.lngVolume)) {
+        points.push_back({fadeInEnd - lead - t.sngFadeInTimeOld, double(t.lngVolumeStart)});
+        points.push_back({fadeInEnd - lead, body});
+    } else {
+        points.push_back({0.0, body});
+    }
+    // The fade-out takes over from where it acts: the body volume there,
+    // then down towards the end volume, which it would reach `lead` after
+    // the stop time (see FadeOutVolume).
+    const double fade = t.sngFadeOutTimeOld;
+    if (t.lngVolume != t.lngVolumeEnd && !t.colNastepnik.isEmpty() && fade > 0) {
+        const double from = stop - fade + lead;
+        // A fade-in still rising there gives way at once: the ramp before,
+        // the fade-out after (a tenth of a millisecond between the two).
+        constexpr double kJump = 1e-4;
+        const double before = curve.at(from - kJump);
+        while (!points.empty() && points.back().position >= from - kJump)
+            points.pop_back();
+        if (before != body)
+            points.push_back({from - kJump, before});
+        points.push_back({from, body});
+        points.push_back({stop + lead, double(t.lngVolumeEnd)});
+    }
+    return curve;
+}
+
 double FadeInEndSeconds(const cPozycjaMP3& t, double graphDuration, bool oldAlgorithm) {
     return RescaleToPlayerTime(RangeBeginSeconds(t), t.dblDuration, graphDuration, oldAlgorithm) +
            t.sngFadeInTimeOld;

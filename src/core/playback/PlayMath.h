@@ -4,6 +4,8 @@
 // its time label. Pure functions of the track's fields and the graph's
 // position, so they are tested on their own.
 
+#include "platform/media/VolumeCurve.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -41,6 +43,15 @@ std::optional<std::int32_t> FadeInVolume(const cPozycjaMP3& track, double cur, d
 // out from the begin of the moment the fade was set, and a later edit of the
 // range would leave it behind.
 double FadeInEndSeconds(const cPozycjaMP3& track, double graphDuration, bool oldAlgorithm);
+
+// The volume both fades give the track over its graph's positions, for a
+// graph whose volume is `currentVolume` now and whose stop time is `stop`:
+// where the fade-out acts (FadeOutVolume), its ramp; elsewhere the fade-in's
+// ramp (FadeInVolume, ending at `fadeInEnd`) while it has not reached the
+// body volume, else the body volume. Each position gets the volume the
+// formulas give it, and the graph plays every sample at its own position's.
+VolumeCurve TrackVolumeCurve(const cPozycjaMP3& track, double stop, double lead, double fadeInEnd,
+                             std::int32_t currentVolume);
 
 // The track fades in: it follows another, with a fade length and a start
 // volume of its own.

@@ -628,19 +628,16 @@ void SequencePlayer::applyFadesAndLabel(cPozycjaMP3& P) {
     const std::shared_ptr<PlaybackGraph> graph = P.MediaBasicAudio;
     if (!graph)
         return;
-    const double lead = m_settings.OverTakeSeconds;
     const double cur = graph->currentPosition();
-    // The fade-in acts only where the fade-out does not, so the two never
-    // fight over the volume of a short track.
-    if (auto v = FadeOutVolume(P, cur, graph->stopTime(), lead))
-        graph->setVolume(*v);
-    else if (auto w = FadeInVolume(P, cur, lead, graph->volume(),
-                                   FadeInEndSeconds(P, graph->duration(), m_settings.UseOldAlgorithm)))
-        graph->setVolume(*w);
-    // Moved back out of its fade-out, a track plays at its own volume again:
-    // the end of a fade-in gives it back, and a track without one gets it here.
-    else if (!HasFadeIn(P) && graph->volume() != ClampVolume(P.lngVolume))
-        graph->setVolume(ClampVolume(P.lngVolume));
+    // The fades go to the graph as one curve over its positions, which it
+    // plays sample by sample: set here from the position read, a volume was
+    // heard only once the output had played what it held ahead (some 0.13 s),
+    // and in a step each pass. Laid anew each pass, the curve follows a new
+    // stop time or a fade edited while the track plays; a jump or a new rate
+    // moves the samples, which take their volume from their own positions.
+    graph->setVolumeCurve(TrackVolumeCurve(P, graph->stopTime(), m_settings.OverTakeSeconds,
+                                           FadeInEndSeconds(P, graph->duration(), m_settings.UseOldAlgorithm),
+                                           graph->volume()));
     const double t =
         RescaleFromPlayerTime(cur, P.dblDuration, graph->duration(), m_settings.UseOldAlgorithm);
     m_view.setTimeText(P.lngNrPozycji, TimeLabelText(P, t));

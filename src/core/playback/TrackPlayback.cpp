@@ -18,6 +18,7 @@
 #include "platform/media/Clock.h"
 #include "platform/media/PlaybackGraph.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace kelbrin {
@@ -63,10 +64,19 @@ void SequencePlayer::PlayTrack(std::int32_t position, bool notFirst) {
             graph->setRate(T.sngRate);
             const double dur = graph->duration();
             const double start = StartSeconds(T, m_clock.milliseconds() - lngRefTime, markerStart);
-            graph->setStopTime(RescaleToPlayerTime(RangeEndSeconds(T), T.dblDuration, dur,
-                                                   m_settings.UseOldAlgorithm));
+            const double stop = std::clamp(
+                RescaleToPlayerTime(RangeEndSeconds(T), T.dblDuration, dur, m_settings.UseOldAlgorithm), 0.0, dur);
+            // The fades are laid before the seeks: a graph held open prerolls
+            // its start's first samples as it seeks, long before the next pass.
+            const VolumeCurve fades =
+                TrackVolumeCurve(T, stop, m_settings.OverTakeSeconds,
+                                 FadeInEndSeconds(T, dur, m_settings.UseOldAlgorithm), graph->volume());
+            graph->setVolumeCurve(fades);
+            graph->setStopTime(stop);
             graph->setCurrentPosition(
                 RescaleToPlayerTime(start, T.dblDuration, dur, m_settings.UseOldAlgorithm));
+            // Again, for a graph that only takes the volume of its position.
+            graph->setVolumeCurve(fades);
             if (m_startLate)
                 graph->setRunLate(*m_startLate);
             graph->run();

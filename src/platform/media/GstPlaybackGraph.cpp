@@ -4,6 +4,7 @@
 #include "GstPlannedStart.h"
 #include "GstSetup.h"
 #include "GstSinkOpening.h"
+#include "GstVolumeCurve.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -863,9 +864,26 @@ void GstPlaybackGraph::setRate(double rate) {
     seekFrom(from);
 }
 
+int GstPlaybackGraph::volume() const {
+    if (m_volumeCurve)
+        return static_cast<int>(std::nearbyint(m_volumeCurve->at(currentPosition())));
+    return m_volume;
+}
+
 void GstPlaybackGraph::setVolume(int hundredthsDb) {
     m_volume = std::clamp(hundredthsDb, -10000, 0);
-    g_object_set(m_volumeElement, "volume", GainOfVolume(m_volume), nullptr);
+    if (std::exchange(m_volumeCurve, std::nullopt))
+        ClearVolumeCurve(m_volumeElement, GainOfVolume(m_volume));
+    else
+        g_object_set(m_volumeElement, "volume", GainOfVolume(m_volume), nullptr);
+}
+
+void GstPlaybackGraph::setVolumeCurve(const VolumeCurve& curve) {
+    // Asked on every pass: an unchanged curve stays as it was laid.
+    if (m_volumeCurve == curve)
+        return;
+    m_volumeCurve = curve;
+    LayVolumeCurve(m_volumeElement, curve);
 }
 
 void GstPlaybackGraph::setBalance(int hundredthsDb) {

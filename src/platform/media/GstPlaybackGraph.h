@@ -76,8 +76,11 @@ public:
     double rate() const override { return m_rate; }
     void setRate(double rate) override;
 
-    int volume() const override { return m_volume; }
+    int volume() const override;
     void setVolume(int hundredthsDb) override;
+    // Laid on the volume element in stream time (GstVolumeCurve.h): each
+    // sample is heard at the curve's volume for its position.
+    void setVolumeCurve(const VolumeCurve& curve) override;
     int balance() const override { return m_balance; }
     void setBalance(int hundredthsDb) override;
 
@@ -152,6 +155,7 @@ private:
     double m_stop = 0;
     double m_rate = 1.0;
     int m_volume = 0;
+    std::optional<VolumeCurve> m_volumeCurve; // the curve laid, until setVolume()
     int m_balance = 0;
     // Changed while reading bus messages, which queries do too.
     mutable bool m_ended = false;      // the stop time has been reached

@@ -27,6 +27,10 @@
 // - All calls come from the Qt thread and return at once; none blocks for
 //   the length of the media.
 
+#include "VolumeCurve.h"
+
+#include <cmath>
+
 namespace kelbrin {
 
 enum class GraphState { Stopped, Paused, Running };
@@ -55,6 +59,16 @@ public:
     virtual void setVolume(int hundredthsDb) = 0;
     virtual int balance() const = 0;
     virtual void setBalance(int hundredthsDb) = 0;
+    // From now on each sample plays at the curve's volume for its own media
+    // position, until setVolume() sets one volume again; volume() then tells
+    // the curve's volume at the current position. A graph whose output
+    // holds some of the stream ahead applies it as the samples pass, not when
+    // the position is read, so the curve is heard where it lies. This default
+    // sets the volume of the current position: asked on every pass, it
+    // follows the curve in steps.
+    virtual void setVolumeCurve(const VolumeCurve& curve) {
+        setVolume(static_cast<int>(std::nearbyint(curve.at(currentPosition()))));
+    }
 
     // True once the media failed to play (a file that turned out not to
     // decode, a stream error): the graph then stands at its end, as if it

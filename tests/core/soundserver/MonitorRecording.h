@@ -131,6 +131,22 @@ public:
         return found;
     }
 
+    // The recording's samples (full scale 1.0) one after another, as the
+    // sink played them: sample n was heard n / kRate seconds of the sink's
+    // own time after sample 0.
+    std::vector<float> samples() { return timeLine(); }
+    // The level (RMS) of each `window` samples of `line` in turn.
+    static std::vector<double> levels(const std::vector<float>& line, size_t window) {
+        std::vector<double> out;
+        for (size_t i = 0; i + window <= line.size(); i += window) {
+            double sum = 0;
+            for (size_t j = i; j < i + window; ++j)
+                sum += double(line[j]) * line[j];
+            out.push_back(std::sqrt(sum / window));
+        }
+        return out;
+    }
+
 private:
     struct Block {
         double arrived; // steady seconds
