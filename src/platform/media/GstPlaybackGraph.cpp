@@ -589,6 +589,15 @@ void GstPlaybackGraph::run() {
     const bool held = m_state != GraphState::Running || m_drained;
     const std::optional<double> late = std::exchange(m_runLate, std::nullopt);
     m_state = GraphState::Running;
+    if (std::exchange(m_pausedSounding, false) && !m_outputClosed && !m_ended && !m_failed && !m_drained &&
+        !m_seekPending && !late) {
+        // Resumed where it was paused, its stream goes on with what it
+        // holds, at once: a stream opened afresh would come only after the
+        // server opened it (PipeWire's PulseAudio service: 30-50 ms).
+        m_runFrom = m_lastPosition;
+        applyPipelineState();
+        return;
+    }
     if (m_outputClosed) {
         if (!m_ended && !m_failed)
             reopenOutput(m_lastPosition, late);
@@ -671,6 +680,9 @@ void GstPlaybackGraph::reopenOutput(double from, std::optional<double> late) {
 
 void GstPlaybackGraph::pause() {
     m_firstSampleAt = GST_CLOCK_TIME_NONE;
+    m_pausedSounding = (m_state == GraphState::Paused && m_pausedSounding) ||
+                       (m_state == GraphState::Running && m_prerolled && !m_outputClosed && !m_ended &&
+                        !m_drained && !m_seekPending && GST_IS_AUDIO_BASE_SINK(m_sink));
     m_lastPosition = currentPosition();
     m_runAtUs = 0;
     m_heardFromAt = 0;
@@ -693,6 +705,7 @@ void GstPlaybackGraph::stop() {
 
 void GstPlaybackGraph::closeOutput() {
     m_firstSampleAt = GST_CLOCK_TIME_NONE;
+    m_pausedSounding = false;
     // Locked, the sink stays shut while the pipeline around it goes to
     // paused; what reaches it meanwhile is refused, and the pipeline waits.
     gst_element_set_locked_state(m_sink, TRUE);
@@ -805,6 +818,7 @@ double GstPlaybackGraph::positionLag() const {
 
 void GstPlaybackGraph::seekFrom(double seconds) {
     drainBus();
+    m_pausedSounding = false;
     // A start's delay is measured only from an undisturbed start, and its
     // heard start holds only until the graph moves or stops.
     m_runAtUs = 0;

@@ -165,6 +165,7 @@ private:
     bool m_serverGone = false;         // failed: its output's server was not there to open on
     bool m_recovered = false;          // its output was opened again once since run() (see recoverOutput())
     mutable bool m_drained = false;    // played out to its end since its output last opened
+    bool m_pausedSounding = false;     // paused while it sounded, its stream held as it stood
     mutable bool m_seekPending = false; // a seek while running has not settled yet
     mutable double m_lastPosition = 0;
     static constexpr long long kNeverRead = -(1LL << 62);
