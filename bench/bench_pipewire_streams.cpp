@@ -17,6 +17,7 @@
 #include "support/ProgramState.h"
 #include "support/ScriptedMessages.h"
 #include "core/soundserver/MonitorRecording.h"
+#include "core/soundserver/StartsView.h"
 #include "core/soundserver/ToneBreaks.h"
 
 #include "core/app/MessageService.h"
@@ -44,6 +45,8 @@
 #include <vector>
 
 using namespace kelbrin;
+using kelbrin::soundtest::StartsView;
+using kelbrin::soundtest::SteadySeconds;
 using kelbrin::soundtest::ToneBreaks;
 using test::SoundServerKind;
 
@@ -53,23 +56,6 @@ constexpr double kTones[] = {400, 600, 900, 1300};
 constexpr double kSegment = 4.5, kLength = 2.0, kLead = 0.15;
 constexpr double kPlainHz = 3100;
 constexpr double kEdge = 0.03, kShortestBreak = 0.010, kStepTarget = 0.030;
-
-double Steady() { return double(g_get_monotonic_time()) / 1e6; }
-
-class StartsView : public PlayerView {
-public:
-    void showLook(const cPozycjaMP3& t, PlayLook look) override {
-        if (look == PlayLook::Playing)
-            starts.push_back({t.lngNrPozycji, Steady()});
-    }
-    void setTimeText(std::int32_t, const QString&) override {}
-    void setTimeVisible(std::int32_t, bool) override {}
-    void setBusyPointer(bool) override {}
-    void runChanged(bool) override {}
-    void modesChanged() override {}
-    void deleteTrack(std::int32_t) override {}
-    std::vector<std::pair<std::int32_t, double>> starts;
-};
 
 QString MakeTones(const QString& dir) {
     QStringList parts;
@@ -113,7 +99,7 @@ bool RunOnce(SoundServerKind kind, const QString& source, int worker, int run) {
                                    "volume=0.08", "!", "pulsesink"});
     Spin([&] {
         ear.take();
-        return !ear.soundOf(kPlainHz, Steady() - 0.5, Steady(), 0.08, 0.2).empty();
+        return !ear.soundOf(kPlainHz, SteadySeconds() - 0.5, SteadySeconds(), 0.08, 0.2).empty();
     }, 10000);
 
     cPozycjeMP3 tracks;
@@ -140,10 +126,10 @@ bool RunOnce(SoundServerKind kind, const QString& source, int worker, int run) {
     SystemClock clock;
     SequencePlayer player(clock, [&] { return &tracks; }, runState, view, [] { return 1; }, Program().settings,
                           Program().outputs);
-    const double begun = Steady();
+    const double begun = SteadySeconds();
     player.cmdPlay_Click();
     Spin([&] { return !player.isRunning() && !player.timerEnabled(); }, 60000);
-    const double ended = Steady();
+    const double ended = SteadySeconds();
     Spin([&] { return monitor.heardUntil() > ended + 0.5; }, 10000);
     plain.kill();
     plain.waitForFinished();

@@ -15,6 +15,36 @@
 
 namespace kelbrin {
 
+// A playing pipeline that records `monitor` as 16-bit mono at 44.1 kHz and
+// hands each block to `probe` (with `data`) on its streaming thread; nullptr,
+// with the reason in *why, when it cannot be made.
+inline GstElement* RecordMonitor(const QString& monitor, GstPadProbeCallback probe, void* data, QString* why) {
+    const QByteArray description = "pulsesrc device=" + monitor.toUtf8() +
+                                   " buffer-time=200000 latency-time=10000 ! audioconvert ! audioresample ! "
+                                   "audio/x-raw,format=S16LE,channels=1,rate=44100 ! fakesink name=out sync=false";
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.constData(), &error);
+    if (error) {
+        *why = QString::fromUtf8(error->message);
+        g_error_free(error);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        return nullptr;
+    }
+    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    GstPad* pad = gst_element_get_static_pad(out, "sink");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, probe, data, nullptr);
+    gst_object_unref(pad);
+    gst_object_unref(out);
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        *why = QStringLiteral("the monitor cannot be recorded");
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        return nullptr;
+    }
+    return pipeline;
+}
+
 // Records the null sink's monitor, mono. The samples are kept as the server
 // sends them, one after another, so what is heard between two moments is
 // measured on the sink's own clock; they are placed on the steady clock by
@@ -38,22 +68,9 @@ public:
             g_error_free(error);
             return false;
         }
-        const QByteArray description =
-            "pulsesrc device=" + monitor.toUtf8() +
-            " buffer-time=200000 latency-time=10000 ! audioconvert ! audioresample ! "
-            "audio/x-raw,format=S16LE,channels=1,rate=44100 ! fakesink name=out sync=false";
-        m_pipeline = gst_parse_launch(description.constData(), &error);
-        if (error) {
-            m_why = QString::fromUtf8(error->message);
-            g_error_free(error);
+        m_pipeline = RecordMonitor(monitor, &MonitorRecording::onBuffer, this, &m_why);
+        if (!m_pipeline)
             return false;
-        }
-        GstElement* out = gst_bin_get_by_name(GST_BIN(m_pipeline), "out");
-        GstPad* pad = gst_element_get_static_pad(out, "sink");
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &MonitorRecording::onBuffer, this, nullptr);
-        gst_object_unref(pad);
-        gst_object_unref(out);
-        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 5000) {

@@ -11,6 +11,7 @@
 #include "platform/media/Clock.h"
 #include "platform/media/MediaPlatform.h"
 #include "MonitorRecording.h"
+#include "StartsView.h"
 #include "support/ChainPlayerState.h"
 #include "support/PrivateSoundServer.h"
 #include "support/TestEnvironment.h"
@@ -85,26 +86,6 @@ constexpr double kFirstSoundLimit = kSanitized ? 4.0 : 1.0;
 // busy threads: up to 0.11 s).
 constexpr double kFirstSoundTarget = 0.3;
 constexpr double kOpeningSpread = kSanitized ? 0.3 : 0.15;
-
-inline double SteadySeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-class StartsView : public PlayerView {
-public:
-    void showLook(const cPozycjaMP3& t, PlayLook look) override {
-        if (look == PlayLook::Playing)
-            starts.push_back({t.lngNrPozycji, SteadySeconds()});
-    }
-    void setTimeText(std::int32_t, const QString&) override {}
-    void setTimeVisible(std::int32_t, bool) override {}
-    void setBusyPointer(bool) override {}
-    void runChanged(bool) override {}
-    void modesChanged() override {}
-    void deleteTrack(std::int32_t) override {}
-    std::vector<std::pair<std::int32_t, double>> starts;
-};
 
 inline QString MakeTones() {
     const QString dir = test::MakeTempDir(QStringLiteral("tones"));

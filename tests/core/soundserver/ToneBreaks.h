@@ -4,6 +4,8 @@
 // (MonitorRecording's stretches are found through a 40 ms window and join
 // breaks under 150 ms: right for a start, blind to a break-up.)
 
+#include "MonitorRecording.h"
+
 #include <QByteArray>
 #include <QString>
 #include <gst/gst.h>
@@ -37,21 +39,9 @@ public:
         }
     }
     bool start(const QString& monitor) {
-        const QByteArray description = "pulsesrc device=" + monitor.toUtf8() +
-                                       " buffer-time=200000 latency-time=10000 ! audioconvert ! audioresample ! "
-                                       "audio/x-raw,format=S16LE,channels=1,rate=44100 ! fakesink name=out sync=false";
-        GError* error = nullptr;
-        m_pipeline = gst_parse_launch(description.constData(), &error);
-        if (error) {
-            g_error_free(error);
-            return false;
-        }
-        GstElement* out = gst_bin_get_by_name(GST_BIN(m_pipeline), "out");
-        GstPad* pad = gst_element_get_static_pad(out, "sink");
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &ToneBreaks::onBuffer, this, nullptr);
-        gst_object_unref(pad);
-        gst_object_unref(out);
-        return gst_element_set_state(m_pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+        QString why;
+        m_pipeline = RecordMonitor(monitor, &ToneBreaks::onBuffer, this, &why);
+        return m_pipeline != nullptr;
     }
 
     // Takes what was recorded so far for the questions below.
