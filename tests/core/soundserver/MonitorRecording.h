@@ -152,6 +152,14 @@ public:
     // sink played them: sample n was heard n / kRate seconds of the sink's
     // own time after sample 0.
     std::vector<float> samples() { return timeLine(); }
+    // The same, and in *secondStarts where sample 0 lies on the steady clock
+    // by each second's arrivals: sample n was heard at
+    // (*secondStarts)[n / kRate] + n / kRate.
+    std::vector<float> placedSamples(std::vector<double>* secondStarts) {
+        std::vector<float> line = timeLine();
+        *secondStarts = m_secondStarts;
+        return line;
+    }
     // The level (RMS) of each `window` samples of `line` in turn.
     static std::vector<double> levels(const std::vector<float>& line, size_t window) {
         std::vector<double> out;
@@ -198,6 +206,7 @@ private:
             std::nth_element(near.begin(), near.begin() + near.size() / 2, near.end());
             smooth[i] = near[near.size() / 2];
         }
+        m_secondStarts = smooth;
         for (const Block& b : m_blocks) {
             m_ends.push_back(double(b.end));
             m_placed.push_back(smooth[(b.end - 1) / kRate]);
@@ -242,6 +251,7 @@ private:
     std::mutex m_mutex;
     std::vector<Block> m_blocks;
     size_t m_heard = 0;
+    std::vector<double> m_secondStarts; // by timeLine(): sample 0's place by each second
     std::vector<double> m_ends, m_placed; // per block: its end sample, and where sample 0 lies by it
     QString m_why;
 };

@@ -32,43 +32,10 @@ public:
         double length() const { return to - from; }
     };
 
-    ~ToneBreaks() {
-        if (m_pipeline) {
-            gst_element_set_state(m_pipeline, GST_STATE_NULL);
-            gst_object_unref(m_pipeline);
-        }
-    }
-    bool start(const QString& monitor) {
-        QString why;
-        m_pipeline = RecordMonitor(monitor, &ToneBreaks::onBuffer, this, &why);
-        return m_pipeline != nullptr;
-    }
+    bool start(const QString& monitor) { return m_recording.start(monitor); }
 
     // Takes what was recorded so far for the questions below.
-    void take() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_line.clear();
-        for (const Block& b : m_blocks)
-            for (gint16 sample : b.samples)
-                m_line.push_back(sample / 32768.f);
-        // Sample 0 placed by the earliest arrival of each second, the median
-        // of seven seconds around it (a late block does not move it).
-        std::vector<double> earliest;
-        for (const Block& b : m_blocks) {
-            const size_t second = (b.end - 1) / kRate;
-            const double placed = b.arrived - double(b.end) / kRate;
-            if (earliest.size() <= second)
-                earliest.resize(second + 1, placed);
-            earliest[second] = std::min(earliest[second], placed);
-        }
-        m_placed.assign(earliest.size(), 0);
-        for (size_t i = 0; i < earliest.size(); ++i) {
-            std::vector<double> near(earliest.begin() + std::max<long>(0, long(i) - 3),
-                                     earliest.begin() + std::min(earliest.size(), i + 4));
-            std::nth_element(near.begin(), near.begin() + near.size() / 2, near.end());
-            m_placed[i] = near[near.size() / 2];
-        }
-    }
+    void take() { m_line = m_recording.placedSamples(&m_placed); }
 
     // The tone's level through [from, to] (steady seconds): its median.
     double levelOf(double hz, double from, double to) const {
@@ -92,11 +59,6 @@ public:
     }
 
 private:
-    struct Block {
-        double arrived;
-        size_t end;
-        std::vector<gint16> samples;
-    };
     template <typename Pick>
     std::vector<Stretch> runs(double hz, double from, double to, Pick pick, double shortest) const {
         std::vector<Stretch> found;
@@ -144,28 +106,7 @@ private:
             return 0;
         return std::min(m_line.size(), static_cast<size_t>((at - m_placed.front()) * kRate));
     }
-    static GstPadProbeReturn onBuffer(GstPad*, GstPadProbeInfo* info, gpointer self) {
-        auto* me = static_cast<ToneBreaks*>(self);
-        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-        GstMapInfo map;
-        if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
-            return GST_PAD_PROBE_OK;
-        Block block;
-        block.arrived = double(g_get_monotonic_time()) / 1e6;
-        const auto* data = reinterpret_cast<const gint16*>(map.data);
-        block.samples.assign(data, data + map.size / 2);
-        gst_buffer_unmap(buffer, &map);
-        std::lock_guard<std::mutex> lock(me->m_mutex);
-        me->m_heard += block.samples.size();
-        block.end = me->m_heard;
-        me->m_blocks.push_back(std::move(block));
-        return GST_PAD_PROBE_OK;
-    }
-
-    GstElement* m_pipeline = nullptr;
-    std::mutex m_mutex;
-    std::vector<Block> m_blocks;
-    size_t m_heard = 0;
+    MonitorRecording m_recording;
     std::vector<float> m_line;
     std::vector<double> m_placed;
 };
