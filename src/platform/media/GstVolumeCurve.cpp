@@ -1,5 +1,7 @@
 #include "GstVolumeCurve.h"
 
+#include "PlaybackGraph.h"
+
 #include <gst/controller/gstdirectcontrolbinding.h>
 #include <gst/controller/gstinterpolationcontrolsource.h>
 #include <gst/gst.h>
@@ -17,9 +19,8 @@ namespace {
 // thousandths of a decibel.
 constexpr double kMostStep = 25; // 1/100 dB
 
-double GainOf(double hundredthsDb) {
-    return hundredthsDb <= -10000 ? 0.0 : std::pow(10.0, std::min(hundredthsDb, 0.0) / 2000.0);
-}
+// Within half a hundredth of a decibel, which no ear tells apart.
+double GainOf(double hundredthsDb) { return GainOfVolume(static_cast<int>(std::lround(hundredthsDb))); }
 
 GstClockTime Nanoseconds(double seconds) {
     return static_cast<GstClockTime>(std::llround(std::max(seconds, 0.0) * GST_SECOND));
